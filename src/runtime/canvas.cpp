@@ -1,0 +1,97 @@
+#include "runtime/canvas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace rt {
+
+namespace {
+// Coordinates beyond this are far outside any drawing area; keeping them in
+// range keeps the integer arithmetic of the line walk safe.
+constexpr double kFar = 1e9;
+}  // namespace
+
+void Canvas::Attach(std::uint32_t* pixels, int width, int height, int stride) {
+  pixels_ = pixels;
+  width_ = std::max(0, width);
+  height_ = std::max(0, height);
+  stride_ = stride;
+}
+
+void Canvas::SetColour(Colour colour) {
+  const std::uint32_t r = colour & 0xFF, g = (colour >> 8) & 0xFF, b = (colour >> 16) & 0xFF;
+  pixel_ = (r << 16) | (g << 8) | b;
+}
+
+Colour Canvas::ColourAt(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+  const std::uint32_t p = pixels_[static_cast<std::size_t>(y) * stride_ + x];
+  return ((p >> 16) & 0xFF) | (p & 0xFF00) | ((p & 0xFF) << 16);
+}
+
+bool Canvas::ToPixel(double v, long long* out) {
+  if (!(v > -kFar && v < kFar)) return false;  // NaN too
+  *out = static_cast<long long>(std::floor(v + 0.5));
+  return true;
+}
+
+void Canvas::Point(double x, double y) {
+  long long px, py;
+  if (!ToPixel(x, &px) || !ToPixel(y, &py)) return;
+  if (px < 0 || py < 0 || px >= width_ || py >= height_) return;
+  pixels_[static_cast<std::size_t>(py) * stride_ + px] = pixel_;
+}
+
+void Canvas::HorizontalSpan(long long y, long long x1, long long x2) {
+  if (y < 0 || y >= height_) return;
+  if (x1 > x2) std::swap(x1, x2);
+  x1 = std::max<long long>(x1, 0);
+  x2 = std::min<long long>(x2, width_ - 1);
+  if (x1 > x2) return;
+  std::uint32_t* row = pixels_ + static_cast<std::size_t>(y) * stride_;
+  std::fill(row + x1, row + x2 + 1, pixel_);
+}
+
+void Canvas::VerticalSpan(long long x, long long y1, long long y2) {
+  if (x < 0 || x >= width_) return;
+  if (y1 > y2) std::swap(y1, y2);
+  y1 = std::max<long long>(y1, 0);
+  y2 = std::min<long long>(y2, height_ - 1);
+  for (long long y = y1; y <= y2; ++y) pixels_[static_cast<std::size_t>(y) * stride_ + x] = pixel_;
+}
+
+void Canvas::Line(double x1, double y1, double x2, double y2) {
+  long long ax, ay, bx, by;
+  if (!ToPixel(x1, &ax) || !ToPixel(y1, &ay) || !ToPixel(x2, &bx) || !ToPixel(y2, &by)) return;
+  if (width_ == 0 || height_ == 0) return;
+  if (ay == by) return HorizontalSpan(ay, ax, bx);
+  if (ax == bx) return VerticalSpan(ax, ay, by);
+  // A slanted line: walk only the part whose major axis lies over the area.
+  const long long dx = std::llabs(bx - ax), dy = std::llabs(by - ay);
+  const long long sx = ax < bx ? 1 : -1, sy = ay < by ? 1 : -1;
+  const bool xMajor = dx >= dy;
+  const long long steps = xMajor ? dx : dy;
+  long long from = 0, to = steps;
+  {
+    const long long start = xMajor ? ax : ay, step = xMajor ? sx : sy;
+    const long long limit = (xMajor ? width_ : height_) - 1;
+    // i such that 0 <= start + step*i <= limit
+    long long lo = step > 0 ? -start : start - limit;
+    long long hi = step > 0 ? limit - start : start;
+    from = std::max(from, lo);
+    to = std::min(to, hi);
+    if (from > to) return;
+  }
+  for (long long i = from; i <= to; ++i) {
+    const long long major = (xMajor ? ax : ay) + (xMajor ? sx : sy) * i;
+    // The minor coordinate at step i, rounded to the nearest pixel.
+    const long long num = (xMajor ? dy : dx) * i * 2 + steps;
+    const long long minor = (xMajor ? ay : ax) + (xMajor ? sy : sx) * (num / (2 * steps));
+    const long long px = xMajor ? major : minor, py = xMajor ? minor : major;
+    if (px >= 0 && py >= 0 && px < width_ && py < height_)
+      pixels_[static_cast<std::size_t>(py) * stride_ + px] = pixel_;
+  }
+}
+
+}  // namespace rt
