@@ -11,3 +11,13 @@ std::string GameFolder(const std::string& gameExePath);
 std::string PlayersFolder(const std::string& gameExePath);
 
 }  // namespace glimmerfen
+
+#include "runtime/runtime.h"
+
+namespace glimmerfen {
+
+// Whether path names an existing file: not empty, and an entry that is not a
+// folder (a folder named in ConfigFile must not pass for the game).
+bool IsExistingFile(rt::Runtime& rt, const std::string& path);
+
+}  // namespace glimmerfen

@@ -1,0 +1,73 @@
+#include "screen/main.h"
+
+#include "game/game_run.h"
+#include "screen/front_screen.h"
+#include "screen/pass.h"
+#include "screen/pictures.h"
+#include "startup/config_file.h"
+#include "startup/debug_log.h"
+#include "startup/locate_game.h"
+#include "startup/patch_check.h"
+
+namespace glimmerfen {
+
+namespace {
+
+// Without the modification's archive there is nothing to start.
+void CheckDataArchive(rt::Runtime& rt) {
+  const std::string folder = rt.ProgramFolder();
+  if (rt.FileExists(folder + "\\glimmerfen.gob")) return;
+  rt.MessageBox("Glimmerfen.gob not found in\r" + folder, 0, "FATAL");
+  rt.End();
+}
+
+void CreateTables(Program& p) {
+  p.TitlePicture.Create(312, 64);
+  p.StartPicture.Create(83, 40);
+}
+
+void CreateWindow(Program& p) {
+  const rt::Handlers handlers = {
+      {"BrowseJK_Click", [&p] { BrowseJK_Click(p); }},
+      {"lbl1_Click", [&p] { lbl1_Click(p); }},
+      {"tmr1_Timer", [&p] { tmr1_Timer(p); }},
+  };
+  p.ui = p.rt.CreateForm("frm1", handlers);
+}
+
+}  // namespace
+
+void Main(rt::Runtime& rt) {
+  Program p(rt);
+  CheckDataArchive(rt);        // 1
+  CreateTables(p);             // 2
+  OpenDebugLog(p);             // 3
+  LoadPixelPictures(p);        // 4
+  ComputeConfigTag(p);         // 5
+  ReadConfigFile(p);           // 5 and 6: emptied, then read
+  CreateWindow(p);             // 7
+  LocateGameExe(p);            // 8
+  PatchCheck(p);               // 9
+  WriteConfigFile(p);          // 10
+  SetUpFrontScreen(p);         // 11a
+  SetUpPictureAnimation(p);    // 11b
+  FinishFrontScreenSetUp(p);   // 11c
+
+  do {
+    RunPass(p);
+  } while (rt.CurrentForm() != nullptr);
+
+  // The switched-off window refuses to close while a game runs; should it be
+  // gone all the same, keep watching the game and undo the preparations once
+  // it has ended, so no profile stays hidden.
+  while (IsSet(p.GameRunning)) {
+    rt.DoEvents();
+    PollGame(p);
+  }
+
+  CloseDebugLog(p);
+  p.TitlePicture.Release();
+  p.StartPicture.Release();
+}
+
+}  // namespace glimmerfen

@@ -1,0 +1,134 @@
+#include "screen/pictures.h"
+
+#include <cmath>
+
+namespace glimmerfen {
+
+namespace {
+
+void ReadPicture(rt::Runtime& rt, PixelPicture& picture) {
+  for (int r = 0; r < picture.rows; ++r)
+    for (int c = 0; c < picture.columns; ++c) {
+      const std::int32_t v = rt.ReadInt32(kPicturesChannel);
+      picture.At(c, r) = v > 0 ? v : -1;
+    }
+}
+
+void MoveHead(PixelPicture& picture) {
+  picture.ColumnOffsets[0] += picture.velocityX;
+  picture.RowOffsets[0] += picture.velocityY;
+}
+
+void UpdateVelocity(PixelPicture& picture) {
+  picture.velocityX = (picture.targetX - picture.ColumnOffsets[0]) / 10;
+  picture.velocityY = (picture.targetY - picture.RowOffsets[0]) / 10;
+}
+
+// Each channel rounded half to even (the default rounding mode).
+inline std::uint32_t ScaleChannel(std::uint32_t channel, double level) {
+  return static_cast<std::uint32_t>(std::nearbyint(channel * level));
+}
+
+}  // namespace
+
+rt::Colour ScaleColour(std::int32_t value, double level) {
+  const std::uint32_t v = static_cast<std::uint32_t>(value);
+  if (level == 1.0) return v & 0xFFFFFFu;
+  const std::uint32_t red = ScaleChannel(v & 0xFF, level);
+  const std::uint32_t green = ScaleChannel((v >> 8) & 0xFF, level);
+  const std::uint32_t blue = ScaleChannel((v >> 16) & 0xFF, level);
+  return red + 256 * green + 65536 * blue;
+}
+
+void LoadPixelPictures(Program& p) {
+  p.rt.Open(kPicturesChannel, ":binpics", rt::OpenMode::Input);
+  ReadPicture(p.rt, p.TitlePicture);
+  ReadPicture(p.rt, p.StartPicture);
+  p.rt.Close(kPicturesChannel);
+}
+
+void SetUpPictureAnimation(Program& p) {
+  PixelPicture& title = p.TitlePicture;
+  PixelPicture& start = p.StartPicture;
+  title.targetX = p.ViewWidth / 2.0 - 156;
+  title.targetY = 500;
+  start.targetX = -400;
+  start.targetY = 500;
+  for (int c = 0; c < title.columns; ++c) title.ColumnOffsets[c] = c + 200;
+  for (int r = 0; r < title.rows; ++r) title.RowOffsets[r] = 500 - r;
+  for (int c = 0; c < start.columns; ++c) start.ColumnOffsets[c] = -(c + 400);
+  for (int r = 0; r < start.rows; ++r) start.RowOffsets[r] = 500;
+  title.velocityX = title.velocityY = 0;
+  start.velocityX = start.velocityY = 0;
+  p.pictureFade.level = 0;
+  p.pictureFade.step = 0.01;
+}
+
+void MovePictureHeads(Program& p) {
+  MoveHead(p.TitlePicture);
+  MoveHead(p.StartPicture);
+}
+
+void UpdateSlideVelocities(Program& p) {
+  UpdateVelocity(p.TitlePicture);
+  UpdateVelocity(p.StartPicture);
+}
+
+void DrawPixelPictures(Program& p) {
+  rt::Form& form = *p.ui.frm1;
+  const double level = p.pictureFade.level;
+
+  // The title, row by row: every row passes its offset on to the next one
+  // as it is drawn, so a move of the head ripples down the picture.
+  PixelPicture& title = p.TitlePicture;
+  std::vector<double>& tc = title.ColumnOffsets;
+  std::vector<double>& tr = title.RowOffsets;
+  for (int r = title.rows - 1; r >= 0; --r) {
+    form.SetDrawColour(0);
+    const double y = r + tr[r + 1];
+    form.Line(0, y, p.ViewWidth, y);
+    for (int c = title.columns - 1; c >= 0; --c) {
+      if (c > 0) tc[c] = tc[c - 1];
+      const std::int32_t v = title.At(c, r);
+      if (v != -1) {
+        form.SetDrawColour(ScaleColour(v, level));
+        form.Point(c + tc[c], r + tr[r]);
+      }
+    }
+    if (r > 0) tr[r] = tr[r - 1];
+  }
+
+  // The start picture, column by column, the roles of rows and columns
+  // exchanged.
+  PixelPicture& start = p.StartPicture;
+  std::vector<double>& sc = start.ColumnOffsets;
+  std::vector<double>& sr = start.RowOffsets;
+  for (int c = start.columns - 1; c >= 0; --c) {
+    form.SetDrawColour(0);
+    const double x = c + sc[c + 1];
+    form.Line(x, 0, x, p.ViewHeight);
+    for (int r = start.rows - 1; r >= 0; --r) {
+      if (r > 0) sr[r] = sr[r - 1];
+      const std::int32_t v = start.At(c, r);
+      if (v != -1) {
+        form.SetDrawColour(ScaleColour(v, level));
+        form.Point(c + sc[c], r + sr[r]);
+      }
+    }
+    if (c > 0) sc[c] = sc[c - 1];
+  }
+}
+
+void AdvancePictureFade(Program& p) {
+  FadeLevel& f = p.pictureFade;
+  f.level += f.step;
+  if (f.level > 1) {
+    f.level = 1;
+    f.step = 0;
+  } else if (f.level < 0) {
+    f.level = 0;
+    f.step = 0;
+  }
+}
+
+}  // namespace glimmerfen

@@ -1,0 +1,72 @@
+#include "startup/config_file.h"
+
+#include <cstdint>
+
+#include "startup/debug_log.h"
+
+namespace glimmerfen {
+
+std::string ConfigTagOf(const std::string& source) {
+  // Unsigned arithmetic wraps without undefined behaviour; the result is
+  // read back as the signed 32-bit sum.
+  std::uint32_t sum = source.empty() ? 0u : static_cast<unsigned char>(source[0]);
+  for (unsigned char ch : source) sum += ch;
+  return std::to_string(static_cast<std::int32_t>(sum));
+}
+
+void ComputeConfigTag(Program& p) {
+  // Three texts that stay the same in every run of one installation.
+  const std::string source = p.rt.ProgramFolder() + p.rt.ProgramName() + p.rt.ProductName();
+  p.ConfigTag = ConfigTagOf(source);
+}
+
+std::string ConfigFilePath(Program& p) { return p.rt.ProgramFolder() + "\\config." + p.ConfigTag; }
+
+namespace {
+
+void CloseQuietly(rt::Runtime& rt, int channel) {
+  try {
+    rt.Close(channel);
+  } catch (const rt::Error&) {
+  }
+}
+
+}  // namespace
+
+void ReadConfigFile(Program& p) {
+  p.GameExePath.clear();
+  const std::string path = ConfigFilePath(p);
+  if (!p.rt.FileExists(path)) return;
+  LogSuffixed(p, path, " in existance");
+  try {
+    p.rt.Open(kConfigChannel, path, rt::OpenMode::Input);
+  } catch (const rt::Error&) {
+    return;  // unreadable: go on as without a path
+  }
+  LogLabelled(p, "Opened:", path);
+  try {
+    // An empty file reads as an empty line.
+    if (!p.rt.Eof(kConfigChannel)) p.GameExePath = p.rt.LineInput(kConfigChannel);
+  } catch (const rt::Error&) {
+    p.GameExePath.clear();
+  }
+  LogLabelled(p, "Reading:", p.GameExePath);
+  CloseQuietly(p.rt, kConfigChannel);
+  LogMessage(p, "Closed");
+}
+
+void WriteConfigFile(Program& p) {
+  const std::string path = ConfigFilePath(p);
+  try {
+    p.rt.Open(kConfigChannel, path, rt::OpenMode::Output);
+  } catch (const rt::Error&) {
+    return;  // a write-protected folder: keep what is there
+  }
+  try {
+    p.rt.PrintLine(kConfigChannel, p.GameExePath);
+  } catch (const rt::Error&) {
+  }
+  CloseQuietly(p.rt, kConfigChannel);
+}
+
+}  // namespace glimmerfen

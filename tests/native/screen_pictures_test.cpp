@@ -1,0 +1,182 @@
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+#include "program_fixture.h"
+#include "screen/pass.h"
+#include "screen/pictures.h"
+
+namespace glimmerfen {
+namespace {
+
+struct ScaleCase {
+  std::int32_t value;
+  double level;
+  rt::Colour colour;
+};
+
+class ScaleColourTest : public ::testing::TestWithParam<ScaleCase> {};
+
+TEST_P(ScaleColourTest, ScalesEachChannelRoundingHalvesToEven) {
+  EXPECT_EQ(ScaleColour(GetParam().value, GetParam().level), GetParam().colour);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Colours, ScaleColourTest,
+    ::testing::Values(ScaleCase{0x00FFFFFF, 1.0, 0xFFFFFF}, ScaleCase{0x7F123456, 1.0, 0x123456},  // high bits dropped
+                      ScaleCase{0x00FFFFFF, 0.01, 0x030303},                                       // 2.55 -> 3
+                      ScaleCase{0x00050301, 0.5, 0x020200},  // 0.5 -> 0, 1.5 -> 2, 2.5 -> 2
+                      ScaleCase{0x01000000, 0.7, 0x000000},  // black that is drawn
+                      ScaleCase{0x00804020, 0.25, 0x201008}));
+
+class PicturesTest : public ProgramTest {
+ protected:
+  void SetUp() override {
+    CreateWindow();
+    p.TitlePicture.Create(312, 64);
+    p.StartPicture.Create(83, 40);
+    LoadPixelPictures(p);
+    MeasureView(p);
+    SetUpPictureAnimation(p);
+  }
+  // The picture steps of one pass, without the rest of the front screen.
+  void PicturePass() {
+    MeasureView(p);
+    MovePictureHeads(p);
+    if (p.pictureFade.level > 0) DrawPixelPictures(p);
+    UpdateSlideVelocities(p);
+    AdvancePictureFade(p);
+  }
+};
+
+TEST_F(PicturesTest, LoadTakesEveryValueAndMarksZeroAndNegativeAsNotDrawn) {
+  std::ifstream in(std::string(GLIMMERFEN_ASSET_DIR) + "/binpics.bin", std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  const std::string data = bytes.str();
+  ASSERT_EQ(data.size(), 93152u);
+  int zeroOrLess = 0;
+  for (std::size_t i = 0; i < 23288; ++i) {
+    std::uint32_t u = 0;
+    for (int b = 3; b >= 0; --b) u = (u << 8) | static_cast<unsigned char>(data[i * 4 + b]);
+    const auto v = static_cast<std::int32_t>(u);
+    const bool title = i < 19968;
+    const std::size_t k = title ? i : i - 19968;
+    const int columns = title ? 312 : 83;
+    const PixelPicture& pic = title ? p.TitlePicture : p.StartPicture;
+    const std::int32_t stored = pic.At(static_cast<int>(k % columns), static_cast<int>(k / columns));
+    ASSERT_EQ(stored, v > 0 ? v : -1) << "value " << i;
+    zeroOrLess += v <= 0;
+  }
+  EXPECT_GT(zeroOrLess, 0);
+}
+
+TEST_F(PicturesTest, TheFirstPassDrawsNothingAndTheSecondDrawsBothPictures) {
+  PicturePass();
+  EXPECT_EQ(host.pointsDrawn(), 0);
+  EXPECT_EQ(p.TitlePicture.ColumnOffsets[0], 200);  // no velocity yet
+  EXPECT_EQ(p.pictureFade.level, 0.01);
+  PicturePass();
+  EXPECT_EQ(host.linesDrawn(), 64 + 83);
+  long drawable = 0;
+  for (std::int32_t v : p.TitlePicture.points) drawable += v != -1;
+  for (std::int32_t v : p.StartPicture.points) drawable += v != -1;
+  EXPECT_EQ(host.pointsDrawn(), drawable);
+}
+
+TEST_F(PicturesTest, EveryDrawnPassBlanksTheFixedLines) {
+  PicturePass();
+  rt::Form& form = *p.ui.frm1;
+  form.SetDrawColour(0xFFFFFF);
+  form.Line(0, 63, 799, 63);
+  form.Line(82, 0, 82, 599);
+  PicturePass();
+  for (int x : {0, 400, 799}) EXPECT_EQ(host.canvas().ColourAt(x, 63), 0u) << x;
+  for (int y : {0, 300, 599}) EXPECT_EQ(host.canvas().ColourAt(82, y), 0u) << y;
+}
+
+TEST_F(PicturesTest, TheTitleUnrollsOneRowPerDrawnPass) {
+  // A title whose column 0 holds a distinct colour per row: after the k-th
+  // drawn pass (head held at y 500), rows 0..k-2 stand at 500 + r and the
+  // line y = 499 + k shows row k - 1.
+  for (auto& v : p.TitlePicture.points) v = -1;
+  for (int r = 0; r < 64; ++r) p.TitlePicture.At(0, r) = 0x000100 * (r + 1) + 0x10;
+  p.TitlePicture.targetX = 200;  // hold the head still at (200, 500)
+  PicturePass();
+  p.pictureFade.level = 1;
+  p.pictureFade.step = 0;
+  for (int k = 1; k <= 64; ++k) {
+    PicturePass();
+    const rt::Colour onLine = host.canvas().ColourAt(200, 499 + k);
+    EXPECT_EQ(onLine, static_cast<rt::Colour>(0x000100 * k + 0x10)) << "pass " << k;
+  }
+  for (int r = 0; r < 64; ++r) EXPECT_EQ(p.TitlePicture.RowOffsets[r] + r, 500 + r) << r;
+}
+
+TEST_F(PicturesTest, HeadsEaseATenthOfTheWayFromThePassBefore) {
+  p.TitlePicture.targetX = 300;  // head at 200
+  PicturePass();                 // velocity (300 - 200) / 10
+  EXPECT_EQ(p.TitlePicture.velocityX, 10);
+  PicturePass();
+  EXPECT_EQ(p.TitlePicture.ColumnOffsets[0], 210);
+  EXPECT_EQ(p.TitlePicture.velocityX, 9);
+}
+
+TEST_F(PicturesTest, DrawingFarOutsideOrOnANullAreaIsClipped) {
+  const double far[] = {-1e300, -4e9, 1e15, std::numeric_limits<double>::quiet_NaN(),
+                        std::numeric_limits<double>::infinity()};
+  p.pictureFade.level = 1;
+  for (double x : far) {
+    p.StartPicture.ColumnOffsets[0] = x;
+    p.TitlePicture.RowOffsets[0] = x;
+    EXPECT_NO_FATAL_FAILURE(DrawPixelPictures(p));
+  }
+  host.SetDrawingArea(0, 0);
+  MeasureView(p);
+  EXPECT_EQ(p.ViewWidth, 0);
+  EXPECT_NO_FATAL_FAILURE(DrawPixelPictures(p));
+}
+
+struct FadeCase {
+  const char* name;
+  double level, step;
+  double levelAfter, stepAfter;
+};
+
+class PictureFadeTest : public ProgramTest, public ::testing::WithParamInterface<FadeCase> {};
+
+TEST_P(PictureFadeTest, ClampsOnlyBeyondTheEnds) {
+  p.pictureFade = {GetParam().level, GetParam().step};
+  AdvancePictureFade(p);
+  EXPECT_EQ(p.pictureFade.level, GetParam().levelAfter);
+  EXPECT_EQ(p.pictureFade.step, GetParam().stepAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, PictureFadeTest,
+                         ::testing::Values(FadeCase{"LandsOnOne", 0.5, 0.5, 1.0, 0.5},
+                                           FadeCase{"PassesOne", 1.0, 0.5, 1.0, 0.0},
+                                           FadeCase{"LandsOnZero", 0.5, -0.5, 0.0, -0.5},
+                                           FadeCase{"PassesZero", 0.0, -0.5, 0.0, 0.0},
+                                           FadeCase{"Rising", 0.2, 0.01, 0.21, 0.01}),
+                         [](const ::testing::TestParamInfo<FadeCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ProgramTest, AFadeTakesOneHundredPassesEachWay) {
+  p.pictureFade = {0.0, 0.01};
+  int passes = 0;
+  while (p.pictureFade.step != 0) {
+    AdvancePictureFade(p);
+    ++passes;
+  }
+  EXPECT_EQ(passes, 100);
+  EXPECT_EQ(p.pictureFade.level, 1.0);
+  p.pictureFade.step = -0.01;
+  for (int i = 0; i < 99; ++i) AdvancePictureFade(p);
+  EXPECT_GT(p.pictureFade.level, 0.0);  // drawn once more, almost black
+  AdvancePictureFade(p);
+  EXPECT_EQ(p.pictureFade.level, 0.0);
+  EXPECT_EQ(p.pictureFade.step, 0.0);
+}
+
+}  // namespace
+}  // namespace glimmerfen
