@@ -158,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, PictureFadeTest,
                                            FadeCase{"PassesOne", 1.0, 0.5, 1.0, 0.0},
                                            FadeCase{"LandsOnZero", 0.5, -0.5, 0.0, -0.5},
                                            FadeCase{"PassesZero", 0.0, -0.5, 0.0, 0.0},
-                                           FadeCase{"Rising", 0.2, 0.01, 0.21, 0.01}),
+                                           FadeCase{"Rising", 0.25, 0.125, 0.375, 0.125}),
                          [](const ::testing::TestParamInfo<FadeCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ProgramTest, AFadeTakesOneHundredPassesEachWay) {
