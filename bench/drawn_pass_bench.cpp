@@ -2,6 +2,8 @@
 // 1920 by 1080, written into the pixel buffer through the canvas.
 #include <benchmark/benchmark.h>
 
+#include "canvas_form.h"
+
 #include "runtime/testhost/test_host.h"
 #include "screen/front_screen.h"
 #include "screen/pictures.h"
@@ -13,7 +15,8 @@ void DrawnPass(benchmark::State& state) {
   testhost::TestHost host;
   host.SetDrawingArea(1920, 1080);
   glimmerfen::Program p(host);
-  p.ui = host.CreateForm("frm1", {});
+  bench::CanvasForm form(1920, 1080);
+  p.ui.frm1 = &form;
   p.TitlePicture.Create(312, 64);
   p.StartPicture.Create(83, 40);
   glimmerfen::LoadPixelPictures(p);
@@ -24,17 +27,15 @@ void DrawnPass(benchmark::State& state) {
   p.TitlePicture.targetY = 476;
   p.StartPicture.targetX = 1792;
   p.StartPicture.targetY = 984;
-  p.pictureFade = {0.5, 0.0};
+  p.pictureFade = {state.range(0) ? 0.5 : 1.0, 0.0};
   for (auto _ : state) {
     glimmerfen::MovePictureHeads(p);
     glimmerfen::DrawPixelPictures(p);
     glimmerfen::UpdateSlideVelocities(p);
     benchmark::ClobberMemory();
   }
-  state.counters["points"] = benchmark::Counter(static_cast<double>(host.pointsDrawn()) /
-                                                static_cast<double>(state.iterations()));
 }
-BENCHMARK(DrawnPass)->Unit(benchmark::kMicrosecond);
+BENCHMARK(DrawnPass)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 # The native build: the test host, the unit tests (with sanitizers), the
 # benchmarks, and the CTest entries that run the Windows build under Wine.
+enable_testing()
 find_package(GTest REQUIRED)
 include(GoogleTest)
 

@@ -29,6 +29,22 @@ inline std::uint32_t ScaleChannel(std::uint32_t channel, double level) {
   return static_cast<std::uint32_t>(std::nearbyint(channel * level));
 }
 
+// ScaleColour for one level, as a table of the 256 channel values: a pass
+// scales some 20,000 points at one level.
+class ColourScale {
+ public:
+  explicit ColourScale(double level) {
+    for (std::uint32_t ch = 0; ch < 256; ++ch) table_[ch] = ScaleChannel(ch, level);
+  }
+  rt::Colour operator()(std::int32_t value) const {
+    const std::uint32_t v = static_cast<std::uint32_t>(value);
+    return table_[v & 0xFF] + 256 * table_[(v >> 8) & 0xFF] + 65536 * table_[(v >> 16) & 0xFF];
+  }
+
+ private:
+  std::uint32_t table_[256];
+};
+
 }  // namespace
 
 rt::Colour ScaleColour(std::int32_t value, double level) {
@@ -76,7 +92,7 @@ void UpdateSlideVelocities(Program& p) {
 
 void DrawPixelPictures(Program& p) {
   rt::Form& form = *p.ui.frm1;
-  const double level = p.pictureFade.level;
+  const ColourScale scale(p.pictureFade.level);
 
   // The title, row by row: every row passes its offset on to the next one
   // as it is drawn, so a move of the head ripples down the picture.
@@ -91,7 +107,7 @@ void DrawPixelPictures(Program& p) {
       if (c > 0) tc[c] = tc[c - 1];
       const std::int32_t v = title.At(c, r);
       if (v != -1) {
-        form.SetDrawColour(ScaleColour(v, level));
+        form.SetDrawColour(scale(v));
         form.Point(c + tc[c], r + tr[r]);
       }
     }
@@ -111,7 +127,7 @@ void DrawPixelPictures(Program& p) {
       if (r > 0) sr[r] = sr[r - 1];
       const std::int32_t v = start.At(c, r);
       if (v != -1) {
-        form.SetDrawColour(ScaleColour(v, level));
+        form.SetDrawColour(scale(v));
         form.Point(c + sc[c], r + sr[r]);
       }
     }

@@ -76,6 +76,14 @@ class TestHost : public rt::Runtime {
 
   // ---- Set-up and inspection --------------------------------------------
   void SetProgramFolder(const std::string& path);  // default "C:\Mods\Glimmerfen", created
+  // Relative paths resolve against the program folder; "\x" against the root
+  // of its drive.
+
+  // Gives a known embedded name other bytes for this host (a test's own
+  // window definition, a broken picture file); throws std::invalid_argument
+  // for a name the program does not carry.
+  void OverrideEmbeddedFile(const std::string& name, const std::string& bytes);
+  int openChannels() const;  // file channels open now
 
   // Paths are absolute ("C:\..."), compared without regard to case; parents
   // are created as folders. Listing order is stable: names sorted without
@@ -94,6 +102,12 @@ class TestHost : public rt::Runtime {
 
   // Failures: the next `count` calls of op fail with the error number; a
   // predicate limits it to the calls whose (first) path it accepts.
+  // Read is LineInput and ReadInt32, Write the three prints, Dir also DirNext,
+  // ControlCall every call on a control (the predicate gets its name). The
+  // predicate of a channel call gets the channel's path, of StartProcess the
+  // command line.
+  // GetExitCode and CloseHandle fail as the kernel functions do: they answer
+  // false instead of raising.
   void FailNext(Op op, std::int32_t error = rt::kErrAccessDenied, int count = 1);
   void FailWhen(Op op, std::function<bool(const std::string& path)> accept,
                 std::int32_t error = rt::kErrAccessDenied);
@@ -144,6 +158,11 @@ class TestHost : public rt::Runtime {
   // "MakeFolder <path>", "ShellDelete <path> 6", "StartProcess <cmd>",
   // "CloseHandle <n>", "MessageBox <title>", "FileDialog <title>",
   // "tmr1.Interval=3000", "tmr1.Enabled=1", "frm1.BringToFront".
+  // A control's entry is written when the call changes it (not once the window
+  // is closed); the other calls are written when they are made, also when
+  // they then fail. The event yield also writes "<control>_Click" and
+  // "<timer>_Timer" before it runs those handlers, "frm1.Close" when the
+  // window closes; End() writes "End". Drawing is not written here.
   const std::vector<std::string>& events() const;
   void ClearEvents();
 

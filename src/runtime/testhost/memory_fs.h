@@ -1,0 +1,96 @@
+// The test host's file system: drives, folders and files in memory, with the
+// Windows rules the program meets on a real disk. Names keep the case they
+// were made with and are looked up without regard to it; a long name is also
+// found by its "~1" short form. Relative paths resolve against a base folder
+// (the program folder). Every failure raises rt::Error with the Windows number.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace testhost {
+
+struct Node {
+  std::string name;  // as created
+  int attributes = 0;
+  std::string bytes;  // files
+  std::map<std::string, std::shared_ptr<Node>> children;  // folders, by upper-cased name
+  bool IsFolder() const;
+};
+using NodeRef = std::shared_ptr<Node>;
+
+// A path taken apart: names[0] is the drive ("C:"), then the names below it
+// as given. Not valid: empty, a NUL byte, a character that no name may hold,
+// a name that ends in a blank or a dot, a device name, a network path.
+struct PathParts {
+  std::vector<std::string> names;
+  bool valid = false;
+  bool device = false;
+  bool trailingBackslash = false;
+};
+
+// Whether a name is already an 8.3 name, and its "~1" form when it is not.
+bool IsShortName(const std::string& name);
+std::string ShortName(const std::string& name);
+bool IsDeviceName(const std::string& name);
+// The listing's pattern test: '*' and '?', ignoring case; a pattern that
+// ends in ".*" also takes names without a dot ("*.*" takes every name).
+bool MatchesListingPattern(const std::string& name, const std::string& pattern);
+
+class MemoryFs {
+ public:
+  MemoryFs();
+
+  void SetBase(const std::string& folder);  // must be absolute
+  PathParts Parse(const std::string& path) const;
+
+  // Where a path leads: the folder that would hold it (null when that folder
+  // is missing or the path is not valid), and the entry itself (or null).
+  struct Place {
+    PathParts parts;
+    NodeRef parent;
+    NodeRef node;
+    std::string leaf;
+    bool IsRoot() const { return parts.names.size() == 1; }
+  };
+  Place Locate(const std::string& path) const;
+  NodeRef Find(const std::string& path) const;  // null when it names no entry
+
+  // Set-up: parents are made as folders; a path that Windows could not hold
+  // throws std::invalid_argument.
+  NodeRef AddFolder(const std::string& path, int attributes);
+  NodeRef AddFile(const std::string& path, const std::string& bytes, int attributes);
+  void Remove(const std::string& path);
+
+  // The names of the folder's entries that match, in listing order: "." and
+  // ".." first (not in a drive root), then by name without regard to case.
+  // A hidden, system or folder entry is taken only when its bit is in mask.
+  std::vector<std::string> List(const std::string& folder, const std::string& pattern, int mask) const;
+
+  void Rename(const std::string& from, const std::string& to);
+  // The file that a write to path goes to, made when missing; an existing
+  // one is given back as it is (the caller replaces its bytes).
+  NodeRef PrepareWrite(const std::string& path);
+  void MakeFolder(const std::string& path);
+  void Delete(const std::string& path);  // missing: nothing to do
+  std::string ShortPath(const std::string& path) const;
+
+  std::string StoredPath(const std::string& path) const;  // existing names in their stored case
+  std::map<std::string, std::string> Snapshot(const std::string& root) const;
+  void SetWriteProtected(const std::string& path, bool on);
+
+ private:
+  NodeRef Child(const Node& folder, const std::string& name) const;
+  std::string Key(const PathParts& parts) const;
+  bool AtOrBelowProtected(const PathParts& parts) const;
+  bool TouchesProtected(const PathParts& parts) const;
+  NodeRef MakeParents(const PathParts& parts);
+
+  NodeRef top_;  // its children are the drives
+  std::vector<std::string> base_;
+  std::vector<std::string> protected_;  // keys
+};
+
+}  // namespace testhost

@@ -1,0 +1,566 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "game/game_run.h"
+#include "game/profiles.h"
+#include "runtime/testhost/test_host.h"
+#include "runtime/text_case.h"
+#include "screen/program.h"
+#include "startup/debug_log.h"
+#include "startup/game_paths.h"
+
+namespace glimmerfen {
+namespace {
+
+constexpr char kMod[] = "C:\\Mods\\Glimmerfen";
+constexpr char kSound[] = "C:\\Mods\\Glimmerfen\\sound";
+constexpr char kExe[] = "D:\\Games\\JK\\JK.EXE";
+constexpr char kPlayers[] = "D:\\Games\\JK\\player\\";
+constexpr char kPlayersBare[] = "D:\\Games\\JK\\player";
+
+const std::vector<std::string> kSwitchedControls = {"ListNames", "JKPaths", "BrowseJK", "lbl1", "img1"};
+
+// A game folder with three players; "Aveq" (listed first, so chosen) has a
+// name recording, the others have profiles to hide, one folder is named
+// like a profile and one like a hidden profile.
+class GameRunTest : public ::testing::Test {
+ protected:
+  GameRunTest() : p(host) {}
+
+  void SetUp() override { Begin(kMod, kExe); }
+
+  void Begin(const std::string& mod, const std::string& exe) {
+    host.SetProgramFolder(mod);
+    OpenDebugLog(p);
+    p.ui = host.CreateForm("frm1", {});
+    p.TitlePicture.Create(312, 64);
+    p.StartPicture.Create(83, 40);
+    p.StartPicture.ColumnOffsets[0] = 300;
+    p.StartPicture.RowOffsets[0] = 400;
+    p.StartPicture.targetX = 310;
+    p.StartPicture.targetY = 420;
+    p.pictureFade.step = p.tipFade.step = 0.01;
+    host.SetRandom([](double bound) { return bound / 4; });
+
+    p.GameExePath = exe;
+    host.AddFile(exe, "MZ game");
+    const std::string players = PlayersFolder(exe);
+    for (const char* rel : {"Aveq\\Aveq.plr", "Aveq\\Aveq.cfg", "bob\\bob.plr", "bob\\extra.plr", "bob\\notes.txt",
+                            "cat\\cat.plr", "cat\\saves.plr\\keep.plr"})
+      host.AddFile(players + rel, rel);
+    host.AddFolder(players + "bob\\old.nof");
+    FillPlayerList(p, players);
+    host.ClearEvents();
+    soundsBefore = host.soundsPlayed().size();
+  }
+
+  // One pass as the loop makes it, as far as the game run takes part.
+  void Pass() {
+    StartTrigger(p);
+    if (IsSet(p.GameRunning)) PollGame(p);
+    host.DoEvents();
+  }
+  void PressPass(double x = 301, double y = 401, int buttons = 1) {
+    host.SetMouse(x, y, buttons);
+    Pass();
+    host.SetMouse(x, y, 0);
+  }
+  // Passes after the press until the game is restored; how many it took.
+  int PassesUntilRestored(int limit = 20) {
+    int n = 1;
+    while (IsSet(p.GameRunning) && n < limit) {
+      Pass();
+      ++n;
+    }
+    return n;
+  }
+
+  std::string Log() { return host.ReadFile(host.ProgramFolder() + "\\debug"); }
+  std::map<std::string, std::string> Players() const { return host.Snapshot(kPlayersBare); }
+  std::vector<std::string> SoundsSinceSetUp() const {
+    std::vector<std::string> out;
+    for (std::size_t i = soundsBefore; i < host.soundsPlayed().size(); ++i)
+      out.push_back(host.soundsPlayed()[i].first + " " + std::to_string(host.soundsPlayed()[i].second));
+    return out;
+  }
+  std::string CommandLine() { return std::string("\"") + kExe + "\" -windowgui -path " + host.ShortPath(kMod); }
+  void ExpectControlsOn(bool on) {
+    EXPECT_EQ(host.control("frm1").enabled, on);
+    for (const std::string& name : kSwitchedControls) EXPECT_EQ(host.control(name).enabled, on) << name;
+  }
+  static std::string Rename(const std::string& rel, const std::string& from, const std::string& to) {
+    return "Rename " + std::string(kPlayers) + rel + from + " -> " + kPlayers + rel + to;
+  }
+
+  testhost::TestHost host;
+  Program p;
+  std::size_t soundsBefore = 0;
+};
+
+// ---- The start trigger ------------------------------------------------------------
+
+struct PressCase {
+  double x, y;
+  int buttons;
+  bool starts;
+};
+void PrintTo(const PressCase& c, std::ostream* os) {
+  *os << "(" << c.x << ", " << c.y << ") buttons " << c.buttons << (c.starts ? " starts" : " does not start");
+}
+
+class HitBoxTest : public GameRunTest, public ::testing::WithParamInterface<PressCase> {};
+
+TEST_P(HitBoxTest, OnlyAPressStrictlyInsideTheHeadBoxStarts) {
+  const PressCase& c = GetParam();
+  host.SetMouse(c.x, c.y, c.buttons);
+  StartTrigger(p);
+  EXPECT_EQ(host.processStarts().size(), c.starts ? 1u : 0u);
+  EXPECT_EQ(IsSet(p.GameRunning), c.starts);
+  if (c.starts) {
+    EXPECT_EQ(SoundsSinceSetUp(), std::vector<std::string>{":thrmlpu2 1"});
+    EXPECT_EQ(Log(), std::string(kPlayers) + "\r\n");
+  } else {
+    EXPECT_TRUE(host.events().empty());
+    EXPECT_EQ(Log(), "");
+  }
+}
+
+// Head at (300, 400): the box is 82 by 39 with every edge excluded.
+INSTANTIATE_TEST_SUITE_P(Presses, HitBoxTest,
+                         ::testing::Values(PressCase{301, 401, 1, true}, PressCase{381, 438, 1, true},
+                                           PressCase{300.5, 400.5, 1, true}, PressCase{381.9, 438.9, 1, true},
+                                           PressCase{300, 401, 1, false}, PressCase{382, 401, 1, false},
+                                           PressCase{301, 400, 1, false}, PressCase{301, 439, 1, false},
+                                           PressCase{340, 420, 2, true}, PressCase{340, 420, 4, true},
+                                           PressCase{340, 420, 0, false}, PressCase{340, 500, 1, false}),
+                         [](const auto& info) {
+                           std::string name = "At" + std::to_string(static_cast<int>(info.param.x * 10)) + "_" +
+                                              std::to_string(static_cast<int>(info.param.y * 10)) + "Buttons" +
+                                              std::to_string(info.param.buttons);
+                           return name;
+                         });
+
+TEST_F(GameRunTest, TheBoxTravelsWithTheHead) {
+  p.StartPicture.ColumnOffsets[0] = -50;
+  p.StartPicture.RowOffsets[0] = 10;
+  p.StartPicture.ColumnOffsets[1] = 301;  // a column drawn elsewhere plays no part
+  host.SetMouse(301, 401, 1);
+  StartTrigger(p);
+  EXPECT_TRUE(host.processStarts().empty());
+  host.SetMouse(-49, 11, 1);
+  StartTrigger(p);
+  EXPECT_EQ(host.processStarts().size(), 1u);
+}
+
+struct RefusalCase {
+  const char* name;
+  std::function<void(Program&, testhost::TestHost&)> arrange;
+};
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
+
+class RefusalTest : public GameRunTest, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(RefusalTest, APressThatMayNotStartDoesNothing) {
+  GetParam().arrange(p, host);
+  host.ClearEvents();
+  host.SetMouse(340, 420, 1);
+  StartTrigger(p);
+  EXPECT_TRUE(host.events().empty());
+  EXPECT_TRUE(SoundsSinceSetUp().empty());
+  EXPECT_TRUE(host.processStarts().empty());
+  EXPECT_EQ(Log(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Conditions, RefusalTest,
+    ::testing::Values(
+        RefusalCase{"NoPlayerListed", [](Program& p, testhost::TestHost&) { p.ui.ListNames->Clear(); }},
+        RefusalCase{"ExecutableMissing", [](Program&, testhost::TestHost& h) { h.Remove(kExe); }},
+        RefusalCase{"NoExecutablePath", [](Program& p, testhost::TestHost&) { p.GameExePath = ""; }},
+        RefusalCase{"GameRunning", [](Program& p, testhost::TestHost&) { p.GameRunning = kSet; }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- StartGame and RestoreAfterGame -----------------------------------------
+
+TEST_F(GameRunTest, StartAndRestoreTakeTheirStepsInOrder) {
+  const auto before = Players();
+  host.SetNextProcess({1, 0, false, nullptr});
+  PressPass();
+
+  const rt::Handle handle = p.GameProcess;
+  ASSERT_NE(handle, 0u);
+  EXPECT_EQ(host.events(),
+            (std::vector<std::string>{
+                "PlaySound :thrmlpu2 1", "ListNames.Enabled=0", "JKPaths.Enabled=0", "BrowseJK.Enabled=0",
+                "lbl1.Enabled=0", "img1.Enabled=0", "frm1.Enabled=0", Rename("bob\\", "bob.plr", "bob.nof"),
+                Rename("bob\\", "extra.plr", "extra.nof"), Rename("cat\\", "cat.plr", "cat.nof"), "DoEvents",
+                "MakeFolder " + std::string(kSound), "Copy :NAMES_Aveq -> " + std::string(kSound) + "\\curname.wav",
+                "StartProcess " + CommandLine(), "DoEvents"}));
+  EXPECT_EQ(p.pictureFade.step, -0.01);
+  EXPECT_EQ(p.tipFade.step, -0.01);
+  EXPECT_EQ(p.TitlePicture.targetX, 310 - 128);
+  EXPECT_EQ(p.TitlePicture.targetY, 420);
+  EXPECT_TRUE(IsSet(p.GameRunning));
+  EXPECT_EQ(p.GameExitCode, kStillActive);
+  ExpectControlsOn(false);
+  EXPECT_EQ(Log(), std::string(kPlayers) + "\r\n");
+
+  host.ClearEvents();
+  Pass();
+  EXPECT_EQ(host.events(),
+            (std::vector<std::string>{
+                "CloseHandle " + std::to_string(handle), "ShellDelete " + std::string(kSound) + " 6",
+                Rename("bob\\", "bob.nof", "bob.plr"), Rename("bob\\", "extra.nof", "extra.plr"),
+                "DoEvents",  // bob\old.nof is a folder
+                Rename("cat\\", "cat.nof", "cat.plr"), "tmr1.Interval=3000", "tmr1.Enabled=1", "frm1.Enabled=1",
+                "ListNames.Enabled=1", "JKPaths.Enabled=1", "BrowseJK.Enabled=1", "lbl1.Enabled=1", "img1.Enabled=1",
+                "DoEvents", "frm1.BringToFront", "PlaySound :Crystal103_FH3 1", "DoEvents"}));
+  EXPECT_EQ(p.pictureFade.step, 0.01);
+  EXPECT_EQ(p.tipFade.step, 0.01);
+  EXPECT_EQ(p.TitlePicture.targetX, 160);  // Random(640), a quarter of the bound here
+  EXPECT_EQ(p.TitlePicture.targetY, 500);
+  EXPECT_FALSE(IsSet(p.GameRunning));
+  EXPECT_EQ(p.GameProcess, 0u);
+  EXPECT_EQ(host.openProcessHandles(), 0);
+  ExpectControlsOn(true);
+  EXPECT_TRUE(host.control("tmr1").enabled);
+  EXPECT_EQ(host.control("tmr1").interval, 3000);
+  EXPECT_EQ(Players(), before);
+  EXPECT_FALSE(host.Exists(kSound));
+  EXPECT_EQ(Log(), std::string(kPlayers) + "\r\n");
+}
+
+TEST_F(GameRunTest, TheSelectedPlayerIsTheOneKept) {
+  p.ui.ListNames->SetListIndex(1);  // bob
+  host.SetNextProcess({5, 0, false, nullptr});
+  PressPass();
+  EXPECT_TRUE(host.Exists(std::string(kPlayers) + "bob\\bob.plr"));
+  EXPECT_TRUE(host.Exists(std::string(kPlayers) + "Aveq\\Aveq.nof"));
+  EXPECT_FALSE(host.Exists(kSound));  // "bob" has no recording
+}
+
+// What the game sees while it runs: its own profile alone, and the sound.
+TEST_F(GameRunTest, TheGameSeesOnlyTheChosenProfile) {
+  std::map<std::string, std::string> seen;
+  bool soundThere = false;
+  host.SetNextProcess({0, 0, false, [&] {
+                         seen = Players();
+                         soundThere = host.Exists(std::string(kSound) + "\\curname.wav");
+                       }});
+  PressPass();
+  std::vector<std::string> profiles;
+  for (const auto& [path, bytes] : seen)
+    if (rt::EqualNoCase(path.substr(path.size() - 4), ".plr") && bytes != "<folder>" &&
+        std::count(path.begin() + std::string(kPlayers).size(), path.end(), '\\') == 1)
+      profiles.push_back(path);
+  EXPECT_EQ(profiles, std::vector<std::string>{std::string(kPlayers) + "Aveq\\Aveq.plr"});
+  EXPECT_TRUE(soundThere);
+}
+
+// Handlers that run in a yield inside the two procedures find the game
+// running and the window off, except at the restore's own yield.
+TEST_F(GameRunTest, YieldsInsideSeeTheGameRunningUntilTheRestoreYield) {
+  struct Seen {
+    bool running, windowOn, timerOn;
+    bool operator==(const Seen& o) const {
+      return running == o.running && windowOn == o.windowOn && timerOn == o.timerOn;
+    }
+  };
+  std::vector<Seen> seen;
+  p.ui.tmr1->SetEnabled(false);
+  host.OnYield([&](long) {
+    seen.push_back({IsSet(p.GameRunning), host.control("frm1").enabled, host.control("tmr1").enabled});
+  });
+  host.SetNextProcess({0, 0, false, nullptr});
+  PressPass();
+  EXPECT_EQ(seen, (std::vector<Seen>{{true, false, false},   // cat\saves.plr in the hide
+                                      {true, false, false},   // bob\old.nof in the restore
+                                      {false, true, true},    // the restore's own yield
+                                      {false, true, true}}));  // the end of the pass
+}
+
+class BlankPathsTest : public GameRunTest {
+ protected:
+  void SetUp() override { Begin("C:\\Mod Folder\\Glimmer Fen", "D:\\Program Files\\Jedi Knight\\JK.EXE"); }
+};
+
+TEST_F(BlankPathsTest, CommandLineQuotesTheExecutableAndUsesShortForms) {
+  host.SetNextProcess({3, 0, false, nullptr});
+  PressPass();
+  ASSERT_EQ(host.processStarts().size(), 1u);
+  const testhost::ProcessCall& call = host.processStarts()[0];
+  const std::string shortMod = host.ShortPath("C:\\Mod Folder\\Glimmer Fen");
+  EXPECT_EQ(shortMod.find(' '), std::string::npos);
+  EXPECT_EQ(call.commandLine, "\"D:\\Program Files\\Jedi Knight\\JK.EXE\" -windowgui -path " + shortMod);
+  EXPECT_EQ(call.workingFolder.find(' '), std::string::npos);
+  ASSERT_FALSE(call.workingFolder.empty());
+  EXPECT_EQ(call.workingFolder.back(), '\\');
+  EXPECT_TRUE(rt::EqualNoCase(host.ShortPath(call.workingFolder), call.workingFolder));
+  EXPECT_TRUE(rt::EqualNoCase(host.ShortPath("D:\\Program Files\\Jedi Knight") + "\\", call.workingFolder));
+  EXPECT_EQ(Log(), "D:\\Program Files\\Jedi Knight\\player\\\r\n");
+}
+
+// ---- A start that fails ---------------------------------------------------------------
+
+struct FailedStartCase {
+  const char* name;
+  std::function<void(testhost::TestHost&)> inject;
+  bool fullCommandLine;  // else: as far as it was built
+  std::string partial;
+  std::int32_t error;
+};
+void PrintTo(const FailedStartCase& c, std::ostream* os) { *os << c.name; }
+
+class FailedStartTest : public GameRunTest, public ::testing::WithParamInterface<FailedStartCase> {};
+
+TEST_P(FailedStartTest, TellsTheUserLogsAndRestoresInTheSamePass) {
+  const FailedStartCase& c = GetParam();
+  const auto before = Players();
+  std::string logAtTheBox;
+  host.OnMessageBox([&](const testhost::MessageBoxCall&) { logAtTheBox = Log(); });
+  c.inject(host);
+  PressPass();
+  host.ClearFailures();
+
+  const std::string commandLine = c.fullCommandLine ? CommandLine() : c.partial;
+  const std::string text = "Was unable to perform the execution...\rExecutioner unhappy with\r" + commandLine +
+                           "\r" + host.ErrorText(c.error);
+  ASSERT_EQ(host.messageBoxes().size(), 1u);
+  EXPECT_EQ(host.messageBoxes()[0].text, text);
+  EXPECT_EQ(host.messageBoxes()[0].style, 0);
+  EXPECT_EQ(host.messageBoxes()[0].title, "FATAL");
+  EXPECT_EQ(logAtTheBox, std::string(kPlayers) + "\r\n");  // the record follows the box
+  EXPECT_EQ(Log(), std::string(kPlayers) + "\r\nERROR: " + text + "\r\n");
+
+  // Restored in the same pass: nothing to close, the profiles back, the sound gone.
+  EXPECT_FALSE(IsSet(p.GameRunning));
+  EXPECT_EQ(p.GameProcess, 0u);
+  EXPECT_EQ(host.exitCodeQueries(), 0);
+  const auto& ev = host.events();
+  EXPECT_EQ(std::count_if(ev.begin(), ev.end(), [](const std::string& e) { return e.rfind("CloseHandle", 0) == 0; }), 0);
+  const auto box = std::find(ev.begin(), ev.end(), "MessageBox FATAL");
+  const auto del = std::find(ev.begin(), ev.end(), "ShellDelete " + std::string(kSound) + " 6");
+  EXPECT_TRUE(box < del && del != ev.end());
+  EXPECT_EQ(Players(), before);
+  EXPECT_FALSE(host.Exists(kSound));
+  EXPECT_EQ(SoundsSinceSetUp(), (std::vector<std::string>{":thrmlpu2 1", ":Crystal103_FH3 1"}));
+  ExpectControlsOn(true);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, FailedStartTest,
+    ::testing::Values(
+        FailedStartCase{"ProcessNotCreated",
+                        [](testhost::TestHost& h) { h.FailNext(testhost::Op::StartProcess, rt::kErrFileNotFound); },
+                        true, "", rt::kErrFileNotFound},
+        FailedStartCase{"NoShortFormOfTheGameFolder",
+                        [](testhost::TestHost& h) { h.FailNext(testhost::Op::ShortPath, rt::kErrPathNotFound); },
+                        false, "", rt::kErrPathNotFound},
+        FailedStartCase{"NoShortFormOfTheProgramFolder",
+                        [](testhost::TestHost& h) {
+                          h.FailWhen(testhost::Op::ShortPath, [](const std::string& path) { return rt::EqualNoCase(path, kMod); },
+                                     rt::kErrAccessDenied);
+                        },
+                        false, std::string("\"") + kExe + "\" -windowgui -path ", rt::kErrAccessDenied}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GameRunTest, AFailedStartAfterAGameLeavesTheOldHandleAlone) {
+  host.SetNextProcess({1, 0, false, nullptr});
+  PressPass();
+  PassesUntilRestored();
+  const int queries = host.exitCodeQueries();
+  host.ClearEvents();
+  host.FailNext(testhost::Op::StartProcess);
+  PressPass();
+  EXPECT_EQ(host.exitCodeQueries(), queries);
+  for (const std::string& e : host.events()) EXPECT_NE(e.rfind("CloseHandle", 0), 0u) << e;
+  EXPECT_FALSE(IsSet(p.GameRunning));
+  EXPECT_EQ(host.openProcessHandles(), 0);
+}
+
+// ---- The poll -----------------------------------------------------------------------------
+
+struct GameEndCase {
+  const char* name;
+  testhost::ProcessScript script;
+  int passes;  // the press's pass counts as the first
+};
+void PrintTo(const GameEndCase& c, std::ostream* os) { *os << c.name; }
+
+class GameEndTest : public GameRunTest, public ::testing::WithParamInterface<GameEndCase> {};
+
+TEST_P(GameEndTest, RestoresInThePassThatFindsTheGameEnded) {
+  const GameEndCase& c = GetParam();
+  host.SetNextProcess(c.script);
+  PressPass();
+  EXPECT_EQ(PassesUntilRestored(), c.passes);
+  EXPECT_FALSE(IsSet(p.GameRunning));
+  EXPECT_EQ(host.exitCodeQueries(), c.passes);  // one query a pass, never more
+  EXPECT_EQ(p.GameExitCode, c.script.exitCode);
+  EXPECT_EQ(host.openProcessHandles(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Games, GameEndTest,
+    ::testing::Values(GameEndCase{"EndedBeforeTheFirstPoll", {0, 0, false, nullptr}, 1},
+                      GameEndCase{"EndedWithAnErrorCode", {0, 3, false, nullptr}, 1},
+                      GameEndCase{"RanForThreePolls", {3, 0, false, nullptr}, 4},
+                      // 259 is also a real exit code: the ended process tells it apart.
+                      GameEndCase{"ExitedWith259AtOnce", {0, kStillActive, true, nullptr}, 1},
+                      GameEndCase{"ExitedWith259Later", {2, kStillActive, true, nullptr}, 3}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GameRunTest, AFailedQueryCountsAsTheEnd) {
+  host.SetNextProcess({10, 0, false, nullptr});
+  PressPass();
+  host.FailNext(testhost::Op::GetExitCode);
+  Pass();
+  EXPECT_FALSE(IsSet(p.GameRunning));
+  EXPECT_EQ(p.GameProcess, 0u);
+  EXPECT_EQ(host.openProcessHandles(), 0);
+}
+
+TEST_F(GameRunTest, ARunningGameWithoutAHandleIsRestored) {
+  p.GameRunning = kSet;
+  PollGame(p);
+  EXPECT_FALSE(IsSet(p.GameRunning));
+  EXPECT_EQ(host.exitCodeQueries(), 0);
+}
+
+TEST_F(GameRunTest, TwoHundredGamesLeaveNoHandleAndTheTreeAsItWas) {
+  const auto before = Players();
+  constexpr int kGames = 200;
+  for (int i = 0; i < kGames; ++i) {
+    const bool at259 = i % 5 == 0;
+    host.SetNextProcess({i % 4, at259 ? kStillActive : static_cast<std::uint32_t>(i), at259, nullptr});
+    PressPass();
+    PassesUntilRestored();
+    ASSERT_FALSE(IsSet(p.GameRunning)) << "game " << i;
+  }
+  EXPECT_EQ(static_cast<int>(host.processStarts().size()), kGames);
+  EXPECT_EQ(host.openProcessHandles(), 0);
+  EXPECT_EQ(Players(), before);
+  EXPECT_FALSE(host.Exists(kSound));
+  std::string log;
+  for (int i = 0; i < kGames; ++i) log += std::string(kPlayers) + "\r\n";
+  EXPECT_EQ(Log(), log);
+}
+
+// ---- Every failing operation on the road, one at a time ---------------------------------
+
+// What the player tree looks like after the restore: the same as before,
+// byte for byte, except when a rename of the restore itself failed; that
+// one file then keeps its hidden name (".nof" in place of ".plr", same
+// bytes) until the next restore gives it back.
+TEST_F(GameRunTest, FaultMatrixKeepsTheProgramRunningAndTheTreeWhole) {
+  const auto before = Players();
+  const auto programBefore = host.Snapshot(kMod);
+  constexpr int kPolls = 3;  // the game answers "still running" twice
+
+  // A clean road first, to learn every rename on it.
+  host.SetNextProcess({kPolls - 1, 0, false, nullptr});
+  PressPass();
+  PassesUntilRestored();
+  std::vector<std::pair<std::string, bool>> renames;  // from-path, in the restore
+  bool restoring = false;
+  for (const std::string& e : host.events()) {
+    if (e.rfind("CloseHandle", 0) == 0) restoring = true;
+    if (e.rfind("Rename ", 0) == 0) renames.push_back({e.substr(7, e.find(" -> ") - 7), restoring});
+  }
+  ASSERT_EQ(renames.size(), 6u);
+  ASSERT_EQ(Players(), before);
+
+  struct Fault {
+    std::string name;
+    std::function<void()> inject;  // before the press
+    int failPoll = 0;              // or: the query of this pass fails
+    std::vector<std::string> records;
+    std::string leftHidden;  // the one file a failed restore rename leaves
+    bool soundLeft = false;
+  };
+  const std::string curname = std::string(kSound) + "\\curname.wav";
+  auto err = [&](std::int32_t n) { return "\r" + host.ErrorText(n); };
+  std::vector<Fault> faults = {
+      {"MakeFolder", [&] { host.FailNext(testhost::Op::MakeFolder); }, 0,
+       {"ERROR: Was unable to create folder...\r" + std::string(kSound) + err(rt::kErrAccessDenied),
+        "ERROR: Was unable to copy name sound...\r:NAMES_Aveq to " + curname + err(rt::kErrPathNotFound)},
+       ""},
+      {"Copy", [&] { host.FailNext(testhost::Op::Copy); }, 0,
+       {"ERROR: Was unable to copy name sound...\r:NAMES_Aveq to " + curname + err(rt::kErrAccessDenied)},
+       ""},
+      {"StartProcess", [&] { host.FailNext(testhost::Op::StartProcess); }, 0,
+       {"ERROR: Was unable to perform the execution...\rExecutioner unhappy with\r" + CommandLine() +
+        err(rt::kErrAccessDenied)},
+       ""},
+      {"ShellDelete", [&] { host.FailNext(testhost::Op::ShellDelete); }, 0,
+       {"ERROR: Was unable to delete folder...\r" + std::string(kSound) + err(rt::kErrAccessDenied)},
+       "",
+       true},
+  };
+  for (int poll = 1; poll <= kPolls; ++poll)
+    faults.push_back({"GetExitCode#" + std::to_string(poll), nullptr, poll, {}, ""});
+  for (const auto& [from, inRestore] : renames) {
+    const std::string path = from;
+    faults.push_back({"Rename " + from,
+                      [this, path] {
+                        host.FailWhen(testhost::Op::Rename, [path](const std::string& f) { return rt::EqualNoCase(f, path); });
+                      },
+                      0,
+                      {},
+                      inRestore ? path : "",
+                      false});
+  }
+
+  int cases = 0;
+  for (const Fault& f : faults) {
+    SCOPED_TRACE(f.name);
+    host.ClearFailures();
+    CloseDebugLog(p);
+    OpenDebugLog(p);  // each case's records alone
+    if (f.inject) f.inject();
+    host.SetNextProcess({kPolls - 1, 0, false, nullptr});
+    if (f.failPoll == 1) host.FailNext(testhost::Op::GetExitCode);
+    PressPass();
+    for (int pass = 2; IsSet(p.GameRunning) && pass <= kPolls + 1; ++pass) {
+      if (f.failPoll == pass) host.FailNext(testhost::Op::GetExitCode);
+      Pass();
+    }
+    host.ClearFailures();
+    ++cases;
+
+    EXPECT_FALSE(IsSet(p.GameRunning));
+    EXPECT_EQ(p.GameProcess, 0u);
+    EXPECT_EQ(host.openProcessHandles(), 0);
+    ExpectControlsOn(true);
+    std::string log = std::string(kPlayers) + "\r\n";
+    for (const std::string& r : f.records) log += r + "\r\n";
+    EXPECT_EQ(Log(), log);
+    EXPECT_EQ(host.Exists(curname), f.soundLeft);
+
+    auto expected = before;
+    if (!f.leftHidden.empty()) {
+      // The restore's from-path is the hidden name; before held it as ".plr".
+      const std::string plr = f.leftHidden.substr(0, f.leftHidden.size() - 3) + "plr";
+      auto it = expected.find(plr);
+      ASSERT_NE(it, expected.end()) << plr;
+      expected[f.leftHidden] = it->second;
+      expected.erase(it);
+    }
+    EXPECT_EQ(Players(), expected);
+    RestoreProfiles(p, kPlayers);  // the next game's restore mends it
+    EXPECT_EQ(Players(), before);
+    if (f.soundLeft) host.Remove(kSound);
+    EXPECT_EQ(host.Snapshot(kMod).size(), programBefore.size());
+  }
+  std::printf("[ faults   ] %d cases on the road\n", cases);
+  EXPECT_EQ(cases, static_cast<int>(4 + kPolls + renames.size()));
+}
+
+}  // namespace
+}  // namespace glimmerfen

@@ -1,0 +1,185 @@
+// Injected failures: each operation kind fails exactly the calls it names,
+// before the call has done anything, with the number and the system's text.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "runtime/testhost/test_host.h"
+
+namespace {
+
+using testhost::Op;
+using testhost::TestHost;
+
+constexpr char kDefinition[] =
+    "form frm1\nlistbox ListNames\nlabel JKPaths\nbutton BrowseJK\nlabel lbl1\nimage img1\ntimer tmr1\n";
+
+// A host on which every call below succeeds when nothing is injected.
+class Ready {
+ public:
+  Ready() {
+    host.OverrideEmbeddedFile(":{frm1", kDefinition);
+    host.OverrideEmbeddedFile(":NAMES_Aveq", "RIFF");
+    host.AddFile("D:\\Games\\JK\\JK.EXE", "MZ");
+    host.AddFile("C:\\Data\\read.txt", "line\r\n1234");
+    host.AddFile("C:\\Data\\old.plr", "old");
+    host.AddFolder("C:\\Data\\gone");
+    host.Open(3, "C:\\Data\\read.txt", rt::OpenMode::Input);
+    host.Open(4, "C:\\Data\\closing.txt", rt::OpenMode::Output);
+    host.Open(5, "C:\\Data\\written.txt", rt::OpenMode::Output);
+    ui = host.CreateForm("frm1", {});
+    process = host.StartProcess("\"D:\\Games\\JK\\JK.EXE\" -windowgui", "D:\\Games\\JK\\").process;
+  }
+  TestHost host;
+  rt::FormControls ui;
+  rt::Handle process = 0;
+};
+
+struct Call {
+  Op op;
+  std::function<bool(Ready&)> call;  // false: failed the way a kernel function fails
+};
+
+// One call of every kind, in an order in which each can succeed.
+const std::vector<Call>& Calls() {
+  static const std::vector<Call> calls = {
+      {Op::Open, [](Ready& r) { return r.host.Open(6, "C:\\Data\\read.txt", rt::OpenMode::Input), true; }},
+      {Op::Read, [](Ready& r) { return r.host.LineInput(3) == "line"; }},
+      {Op::Write, [](Ready& r) { return r.host.PrintLine(5, "x"), true; }},
+      {Op::Close, [](Ready& r) { return r.host.Close(4), true; }},
+      {Op::Seek, [](Ready& r) { return r.host.Seek(3, 0), true; }},
+      {Op::Dir, [](Ready& r) { return r.host.Dir("C:\\Data\\*.plr", 0) == "old.plr"; }},
+      {Op::Attributes, [](Ready& r) { return r.host.GetAttributes("C:\\Data\\old.plr") != 0; }},
+      {Op::Rename, [](Ready& r) { return r.host.Rename("C:\\Data\\old.plr", "C:\\Data\\old.nof"), true; }},
+      {Op::Copy, [](Ready& r) { return r.host.Copy(":NAMES_Aveq", "C:\\Data\\curname.wav"), true; }},
+      {Op::MakeFolder, [](Ready& r) { return r.host.MakeFolder("C:\\Data\\sound"), true; }},
+      {Op::ShellDelete, [](Ready& r) { return r.host.ShellDelete("C:\\Data\\gone", 6), true; }},
+      {Op::ShortPath, [](Ready& r) { return !r.host.ShortPath("C:\\Data").empty(); }},
+      {Op::StartProcess,
+       [](Ready& r) { return r.host.StartProcess("D:\\Games\\JK\\JK.EXE", "D:\\Games\\JK").process != 0; }},
+      {Op::GetExitCode,
+       [](Ready& r) {
+         std::uint32_t code = 0;
+         return r.host.GetExitCodeProcess(r.process, &code);
+       }},
+      {Op::PlaySound, [](Ready& r) { return r.host.PlaySound(":thrmlpu2", 1), true; }},
+      {Op::LoadIcon, [](Ready& r) { return r.host.LoadIconPicture(":icons", 16, 16) != nullptr; }},
+      {Op::ControlCall, [](Ready& r) { return r.ui.lbl1->SetText("tip"), true; }},
+      {Op::CreateForm, [](Ready& r) { return r.host.CreateForm("frm1", {}).frm1 != nullptr; }},
+      {Op::CloseHandle, [](Ready& r) { return r.host.CloseHandle(r.process); }},
+  };
+  return calls;
+}
+
+std::string OpName(const ::testing::TestParamInfo<Op>& info) {
+  static const char* const kNames[] = {"Open",        "Read",         "Write",       "Close",       "Seek",
+                                       "Dir",         "Attributes",   "Rename",      "Copy",        "MakeFolder",
+                                       "ShellDelete", "ShortPath",    "StartProcess", "GetExitCode", "CloseHandle",
+                                       "PlaySound",   "LoadIcon",     "CreateForm",  "ControlCall"};
+  return kNames[static_cast<int>(info.param)];
+}
+
+class HostInjectedFailure : public ::testing::TestWithParam<Op> {};
+
+TEST_P(HostInjectedFailure, HitsOnlyTheCallsOfItsKind) {
+  const Op op = GetParam();
+  Ready r;
+  r.host.FailNext(op, rt::kErrAccessDenied);
+  for (const Call& c : Calls()) {
+    bool ok = false;
+    int error = 0;
+    try {
+      ok = c.call(r);
+    } catch (const rt::Error& e) {
+      error = e.number();
+      EXPECT_EQ(e.text(), "Access is denied.");
+    }
+    const bool kernel = c.op == Op::GetExitCode || c.op == Op::CloseHandle;
+    if (c.op == op) {
+      EXPECT_FALSE(ok) << static_cast<int>(c.op);
+      EXPECT_EQ(error, kernel ? 0 : rt::kErrAccessDenied) << static_cast<int>(c.op);
+      EXPECT_TRUE(c.call(r)) << "only the next call fails: " << static_cast<int>(c.op);
+    } else {
+      EXPECT_TRUE(ok) << "op " << static_cast<int>(c.op) << " failed under injection " << static_cast<int>(op);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ops, HostInjectedFailure,
+                         ::testing::Values(Op::Open, Op::Read, Op::Write, Op::Close, Op::Seek, Op::Dir, Op::Attributes,
+                                           Op::Rename, Op::Copy, Op::MakeFolder, Op::ShellDelete, Op::ShortPath,
+                                           Op::StartProcess, Op::GetExitCode, Op::CloseHandle, Op::PlaySound,
+                                           Op::LoadIcon, Op::CreateForm, Op::ControlCall),
+                         OpName);
+
+// A failed call has done nothing: the file system and the process table are
+// as they were.
+TEST(HostInjectedFailureEffects, AFailedCallLeavesEverythingAsItWas) {
+  Ready r;
+  const auto before = r.host.Snapshot("C:\\");
+  const int handles = r.host.openProcessHandles();
+  for (Op op : {Op::Open, Op::Rename, Op::Copy, Op::MakeFolder, Op::ShellDelete, Op::StartProcess})
+    r.host.FailNext(op, rt::kErrInvalidData);
+  EXPECT_THROW(r.host.Open(6, "C:\\Data\\old.plr", rt::OpenMode::Output), rt::Error);
+  EXPECT_THROW(r.host.Rename("C:\\Data\\old.plr", "C:\\Data\\old.nof"), rt::Error);
+  EXPECT_THROW(r.host.Copy(":NAMES_Aveq", "C:\\Data\\old.plr"), rt::Error);
+  EXPECT_THROW(r.host.MakeFolder("C:\\Data\\sound"), rt::Error);
+  EXPECT_THROW(r.host.ShellDelete("C:\\Data\\gone", 6), rt::Error);
+  EXPECT_THROW(r.host.StartProcess("D:\\Games\\JK\\JK.EXE", ""), rt::Error);
+  EXPECT_EQ(r.host.Snapshot("C:\\"), before);
+  EXPECT_EQ(r.host.openProcessHandles(), handles);
+  EXPECT_EQ(r.host.openChannels(), 3);
+}
+
+TEST(HostInjectedFailureEffects, CountAndPredicateChooseTheCalls) {
+  Ready r;
+  r.host.FailNext(Op::Attributes, rt::kErrReadFault, 2);
+  r.host.FailWhen(
+      Op::Rename, [](const std::string& path) { return path.find("\\locked\\") != std::string::npos; },
+      rt::kErrAccessDenied);
+  r.host.AddFile("C:\\Data\\locked\\a.plr", "a");
+  r.host.AddFile("C:\\Data\\free\\b.plr", "b");
+  EXPECT_THROW(r.host.GetAttributes("C:\\Data"), rt::Error);
+  EXPECT_THROW(r.host.GetAttributes("C:\\Data"), rt::Error);
+  EXPECT_EQ(r.host.GetAttributes("C:\\Data"), rt::kAttrFolder);
+  for (int i = 0; i < 3; ++i)  // every time, not only once
+    EXPECT_THROW(r.host.Rename("C:\\Data\\locked\\a.plr", "C:\\Data\\locked\\a.nof"), rt::Error);
+  r.host.Rename("C:\\Data\\free\\b.plr", "C:\\Data\\free\\b.nof");
+  r.host.ClearFailures();
+  r.host.Rename("C:\\Data\\locked\\a.plr", "C:\\Data\\locked\\a.nof");
+  EXPECT_TRUE(r.host.Exists("C:\\Data\\locked\\a.nof"));
+}
+
+TEST(HostInjectedFailureEffects, AControlFailureCanNameOneControl) {
+  Ready r;
+  r.host.FailWhen(Op::ControlCall, [](const std::string& name) { return name == "ListNames"; });
+  EXPECT_THROW(r.ui.ListNames->ListCount(), rt::Error);
+  EXPECT_THROW(r.ui.ListNames->AddItem("bob"), rt::Error);
+  r.ui.lbl1->SetText("still fine");
+  EXPECT_EQ(r.host.control("ListNames").items.size(), 0u);
+}
+
+struct TextCase {
+  std::int32_t number;
+  const char* text;
+};
+
+class HostErrorText : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(HostErrorText, IsTheTextWindowsGives) {
+  TestHost host;
+  EXPECT_EQ(host.ErrorText(GetParam().number), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Numbers, HostErrorText,
+                         ::testing::Values(TextCase{2, "The system cannot find the file specified."},
+                                           TextCase{3, "The system cannot find the path specified."},
+                                           TextCase{5, "Access is denied."},
+                                           TextCase{183, "Cannot create a file when that file already exists."},
+                                           TextCase{52, "Bad file name or number"},
+                                           TextCase{4242, "Error 4242"}));
+
+}  // namespace
