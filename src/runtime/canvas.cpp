@@ -1,7 +1,6 @@
 #include "runtime/canvas.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 
 namespace rt {
@@ -17,6 +16,8 @@ void Canvas::Attach(std::uint32_t* pixels, int width, int height, int stride) {
   width_ = std::max(0, width);
   height_ = std::max(0, height);
   stride_ = stride;
+  changed_.assign(static_cast<std::size_t>(height_), RowSpan());
+  changedTop_ = changedBottom_ = 0;
 }
 
 void Canvas::SetColour(Colour colour) {
@@ -32,15 +33,64 @@ Colour Canvas::ColourAt(int x, int y) const {
 
 bool Canvas::ToPixel(double v, long long* out) {
   if (!(v > -kFar && v < kFar)) return false;  // NaN too
-  *out = static_cast<long long>(std::floor(v + 0.5));
+  // floor(v + 0.5) by a conversion that truncates: std::floor is a slow
+  // library call on 32-bit x86, and this runs for every point drawn.
+  const double h = v + 0.5;
+  long long i = static_cast<long>(h);
+  if (static_cast<double>(i) > h) --i;
+  *out = i;
   return true;
+}
+
+RowSpan Canvas::ChangedSpan(int y) const {
+  if (y < changedTop_ || y >= changedBottom_) return RowSpan();
+  return changed_[static_cast<std::size_t>(y)];
+}
+
+void Canvas::ClearChanged() {
+  for (int y = changedTop_; y < changedBottom_; ++y) changed_[static_cast<std::size_t>(y)] = RowSpan();
+  changedTop_ = changedBottom_ = 0;
+}
+
+void Canvas::MarkRow(int y, int left, int right) {
+  RowSpan& s = changed_[static_cast<std::size_t>(y)];
+  if (s.empty()) {
+    s.left = left;
+    s.right = right;
+  } else {
+    s.left = std::min(s.left, left);
+    s.right = std::max(s.right, right);
+  }
+  if (changedTop_ == changedBottom_) {
+    changedTop_ = y;
+    changedBottom_ = y + 1;
+  } else {
+    changedTop_ = std::min(changedTop_, y);
+    changedBottom_ = std::max(changedBottom_, y + 1);
+  }
+}
+
+void Canvas::MarkChanged(int left, int top, int right, int bottom) {
+  left = std::max(left, 0);
+  top = std::max(top, 0);
+  right = std::min(right, width_);
+  bottom = std::min(bottom, height_);
+  if (right <= left) return;
+  for (int y = top; y < bottom; ++y) MarkRow(y, left, right);
+}
+
+void Canvas::Put(std::size_t index, int x, int y) {
+  std::uint32_t& p = pixels_[index];
+  if (p == pixel_) return;
+  p = pixel_;
+  MarkRow(y, x, x + 1);
 }
 
 void Canvas::Point(double x, double y) {
   long long px, py;
   if (!ToPixel(x, &px) || !ToPixel(y, &py)) return;
   if (px < 0 || py < 0 || px >= width_ || py >= height_) return;
-  pixels_[static_cast<std::size_t>(py) * stride_ + px] = pixel_;
+  Put(static_cast<std::size_t>(py) * stride_ + px, static_cast<int>(px), static_cast<int>(py));
 }
 
 void Canvas::HorizontalSpan(long long y, long long x1, long long x2) {
@@ -50,7 +100,14 @@ void Canvas::HorizontalSpan(long long y, long long x1, long long x2) {
   x2 = std::min<long long>(x2, width_ - 1);
   if (x1 > x2) return;
   std::uint32_t* row = pixels_ + static_cast<std::size_t>(y) * stride_;
-  std::fill(row + x1, row + x2 + 1, pixel_);
+  int first = -1, last = -1;
+  for (int x = static_cast<int>(x1); x <= static_cast<int>(x2); ++x) {
+    if (row[x] == pixel_) continue;
+    row[x] = pixel_;
+    if (first < 0) first = x;
+    last = x;
+  }
+  if (first >= 0) MarkRow(static_cast<int>(y), first, last + 1);
 }
 
 void Canvas::VerticalSpan(long long x, long long y1, long long y2) {
@@ -58,7 +115,8 @@ void Canvas::VerticalSpan(long long x, long long y1, long long y2) {
   if (y1 > y2) std::swap(y1, y2);
   y1 = std::max<long long>(y1, 0);
   y2 = std::min<long long>(y2, height_ - 1);
-  for (long long y = y1; y <= y2; ++y) pixels_[static_cast<std::size_t>(y) * stride_ + x] = pixel_;
+  for (long long y = y1; y <= y2; ++y)
+    Put(static_cast<std::size_t>(y) * stride_ + x, static_cast<int>(x), static_cast<int>(y));
 }
 
 void Canvas::Line(double x1, double y1, double x2, double y2) {
@@ -90,7 +148,7 @@ void Canvas::Line(double x1, double y1, double x2, double y2) {
     const long long minor = (xMajor ? ay : ax) + (xMajor ? sy : sx) * (num / (2 * steps));
     const long long px = xMajor ? major : minor, py = xMajor ? minor : major;
     if (px >= 0 && py >= 0 && px < width_ && py < height_)
-      pixels_[static_cast<std::size_t>(py) * stride_ + px] = pixel_;
+      Put(static_cast<std::size_t>(py) * stride_ + px, static_cast<int>(px), static_cast<int>(py));
   }
 }
 

@@ -4,10 +4,17 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "runtime/runtime.h"
 
 namespace rt {
+
+// Pixels [left, right) of one row; empty when right <= left.
+struct RowSpan {
+  int left = 0, right = 0;
+  bool empty() const { return right <= left; }
+};
 
 class Canvas {
  public:
@@ -28,7 +35,19 @@ class Canvas {
   // Fractional coordinates go to the nearest pixel, halves upward.
   static bool ToPixel(double v, long long* out);
 
+  // The pixels whose value changed since ClearChanged, row by row, so a host
+  // shows only those: a pass that draws the same picture again changes
+  // nothing. Rows [ChangedTop(), ChangedBottom()) may hold spans.
+  int ChangedTop() const { return changedTop_; }
+  int ChangedBottom() const { return changedBottom_; }
+  RowSpan ChangedSpan(int y) const;
+  void ClearChanged();
+  // What was drawn past the canvas (text through GDI) counts as changed.
+  void MarkChanged(int left, int top, int right, int bottom);
+
  private:
+  void Put(std::size_t index, int x, int y);
+  void MarkRow(int y, int left, int right);
   void HorizontalSpan(long long y, long long x1, long long x2);
   void VerticalSpan(long long x, long long y1, long long y2);
 
@@ -37,6 +56,9 @@ class Canvas {
   int height_ = 0;
   int stride_ = 0;
   std::uint32_t pixel_ = 0;
+  std::vector<RowSpan> changed_;
+  int changedTop_ = 0;
+  int changedBottom_ = 0;
 };
 
 }  // namespace rt

@@ -1,0 +1,20 @@
+// The two dialogs that wait for the user.
+#pragma once
+
+#include "runtime/win32/windows_api.h"
+
+#include <string>
+
+namespace win32host {
+
+// startPath is "folder\*.exe" or "*.exe": the dialog opens in the folder and
+// filters by the pattern. "" when cancelled.
+std::string ShowFileDialog(HWND owner, const std::string& title, const std::string& startPath,
+                           const std::string& proposedName);
+int ShowMessageBox(HWND owner, const std::string& text, int style, const std::string& title);
+
+// The folder and the pattern of a start path ("" and the whole text when it
+// names no folder).
+void SplitStartPath(const std::string& startPath, std::string* folder, std::string* pattern);
+
+}  // namespace win32host

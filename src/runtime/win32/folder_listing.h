@@ -1,0 +1,33 @@
+// Folder listings the way the program's Dir works: the whole listing is read
+// when it starts, so renaming entries while it is open neither skips nor
+// repeats one.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runtime/runtime.h"
+
+namespace win32host {
+
+class FolderListing {
+ public:
+  std::string Dir(const std::string& pattern, int attributes);
+  std::string DirNext();
+  rt::ListingRef Save() const;
+  void Restore(const rt::ListingRef& state);
+
+  // Whether an entry with these attributes belongs in a listing under mask:
+  // hidden, system and folder entries only when each of their bits is asked.
+  static bool Admits(unsigned long entryAttributes, int mask);
+
+ private:
+  struct State : rt::ListingState {
+    std::vector<std::string> names;
+    std::size_t next = 0;
+  };
+  State state_;
+};
+
+}  // namespace win32host

@@ -1,0 +1,309 @@
+#include "runtime/win32/form_window.h"
+
+#include <windowsx.h>
+
+#include "runtime/win32/event_queue.h"
+#include "runtime/win32/icon_picture.h"
+#include "runtime/win32/text_1252.h"
+#include "runtime/win32/win_error.h"
+
+namespace win32host {
+
+namespace {
+
+const wchar_t kClassName[] = L"GlimmerfenWindow";
+constexpr DWORD kStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+constexpr int kFirstControlId = 100;
+
+void RegisterWindowClass(WNDPROC procedure) {
+  static bool registered = false;
+  if (registered) return;
+  WNDCLASSEXW wc = {};
+  wc.cbSize = sizeof(wc);
+  wc.style = CS_HREDRAW | CS_VREDRAW;
+  wc.lpfnWndProc = procedure;
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.hIcon = LoadIconW(wc.hInstance, MAKEINTRESOURCEW(1));
+  wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // the arrow
+  wc.lpszClassName = kClassName;
+  if (RegisterClassExW(&wc) == 0) RaiseLastError();
+  registered = true;
+}
+
+int MouseBits(WPARAM keys) {
+  return ((keys & MK_LBUTTON) ? 1 : 0) | ((keys & MK_RBUTTON) ? 2 : 0) | ((keys & MK_MBUTTON) ? 4 : 0);
+}
+
+}  // namespace
+
+FormWindow::FormWindow(const assets::FormDefinition& definition, const rt::Handlers& handlers, EventQueue& events)
+    : events_(events), handlers_(handlers) {
+  const assets::ElementDefinition& form = definition.form;
+  back_ = static_cast<rt::Colour>(form.Colour("back", 0x000000));
+  enabled_ = form.Number("enabled", 1) != 0;
+  RegisterWindowClass(&FormWindow::Procedure);
+
+  const int width = static_cast<int>(form.Number("width", 640));
+  const int height = static_cast<int>(form.Number("height", 480));
+  RECT frame = {0, 0, width, height};
+  AdjustWindowRectEx(&frame, kStyle, FALSE, 0);
+  HWND hwnd = CreateWindowExW(0, kClassName, Widen(form.Text("caption", form.name)).c_str(), kStyle, CW_USEDEFAULT,
+                              CW_USEDEFAULT, frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
+                              GetModuleHandleW(nullptr), this);
+  if (hwnd == nullptr) RaiseLastError();
+  // The frame may differ from what AdjustWindowRectEx assumed: make the
+  // client area exactly the size asked for.
+  RECT client;
+  GetClientRect(hwnd_, &client);
+  if (client.right != width || client.bottom != height) {
+    RECT outer;
+    GetWindowRect(hwnd_, &outer);
+    SetWindowPos(hwnd_, nullptr, 0, 0, (outer.right - outer.left) + width - client.right,
+                 (outer.bottom - outer.top) + height - client.bottom, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  GetClientRect(hwnd_, &client);
+  clientWidth_ = client.right;
+  clientHeight_ = client.bottom;
+  surface_.Resize(clientWidth_, clientHeight_, back_);
+  if (!enabled_) EnableWindow(hwnd_, FALSE);
+
+  controls_.frm1 = this;
+  try {
+    CreateControls(definition);
+  } catch (...) {
+    DestroyWindow(hwnd_);  // no window may outlive a failed creation
+    throw;
+  }
+}
+
+FormWindow::~FormWindow() {
+  if (hwnd_ != nullptr) DestroyWindow(hwnd_);
+}
+
+void FormWindow::CreateControls(const assets::FormDefinition& definition) {
+  int id = kFirstControlId;
+  for (const assets::ElementDefinition& e : definition.controls) {
+    const bool hasClick = handlers_.count(e.name + "_Click") != 0;
+    std::unique_ptr<FormChild> child;
+    if (e.kind == "listbox") {
+      auto c = std::make_unique<ListBoxControl>(hwnd_, id, e);
+      if (e.name == "ListNames") controls_.ListNames = c.get();
+      child = std::move(c);
+    } else if (e.kind == "label") {
+      auto c = std::make_unique<TextLabel>(hwnd_, id, e, hasClick);
+      if (e.name == "JKPaths") controls_.JKPaths = c.get();
+      if (e.name == "lbl1") controls_.lbl1 = c.get();
+      child = std::move(c);
+    } else if (e.kind == "button") {
+      auto c = std::make_unique<ButtonControl>(hwnd_, id, e);
+      if (e.name == "BrowseJK") controls_.BrowseJK = c.get();
+      child = std::move(c);
+    } else if (e.kind == "image") {
+      auto c = std::make_unique<ImageControl>(hwnd_, id, e);
+      if (e.name == "img1") controls_.img1 = c.get();
+      child = std::move(c);
+    } else if (e.kind == "timer") {
+      auto c = std::make_unique<TimerControl>(hwnd_, static_cast<UINT_PTR>(id), e, events_);
+      if (handlers_.count(e.name + "_Timer") != 0) c->handler = e.name + "_Timer";
+      if (e.name == "tmr1") controls_.tmr1 = c.get();
+      timers_.push_back(c.get());
+      child = std::move(c);
+    } else {
+      Raise(rt::kErrInvalidData, "Unknown control kind in the window definition: " + e.kind);
+    }
+    if (hasClick && e.kind != "timer") child->handler = e.name + "_Click";
+    childByName_[e.name] = child.get();
+    children_.push_back(std::move(child));
+    ++id;
+  }
+}
+
+HWND FormWindow::ControlWindow(const std::string& name) const {
+  auto it = childByName_.find(name);
+  return it == childByName_.end() ? nullptr : it->second->window();
+}
+
+FormChild* FormWindow::ChildOf(HWND window) const {
+  if (window == nullptr) return nullptr;
+  for (const auto& c : children_)
+    if (c->window() == window && window != hwnd_) return c.get();
+  return nullptr;
+}
+
+std::function<void()> FormWindow::Call(const std::string& handler) {
+  return [this, handler] {
+    auto it = handlers_.find(handler);
+    if (it != handlers_.end() && it->second) it->second();
+  };
+}
+
+// ---- rt::Form -------------------------------------------------------------------
+
+void FormWindow::SetEnabled(bool on) {
+  if (hwnd_ == nullptr) return;
+  enabled_ = on;
+  EnableWindow(hwnd_, on ? TRUE : FALSE);
+}
+
+void FormWindow::SetVisible(bool visible) {
+  if (hwnd_ == nullptr) return;
+  visible_ = visible;
+  if (!visible) {
+    ShowWindow(hwnd_, SW_HIDE);
+    return;
+  }
+  ShowWindow(hwnd_, windowState_ == 2 ? SW_SHOWMAXIMIZED : windowState_ == 1 ? SW_SHOWMINIMIZED : SW_SHOW);
+  UpdateWindow(hwnd_);
+}
+
+void FormWindow::SetWindowState(int state) {
+  if (hwnd_ == nullptr) return;
+  if (state < 0 || state > 2) Raise(380, "Invalid property value");
+  windowState_ = state;
+  if (visible_) ShowWindow(hwnd_, state == 2 ? SW_MAXIMIZE : state == 1 ? SW_MINIMIZE : SW_RESTORE);
+}
+
+void FormWindow::SetIcon(const rt::IconRef& icon) {
+  if (hwnd_ == nullptr) return;
+  const auto* ours = dynamic_cast<const Win32Icon*>(icon.get());
+  SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(ours != nullptr ? ours->handle() : nullptr));
+  icon_ = icon;
+}
+
+void FormWindow::SetSmallIcon(const rt::IconRef& icon) {
+  if (hwnd_ == nullptr) return;
+  const auto* ours = dynamic_cast<const Win32Icon*>(icon.get());
+  SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(ours != nullptr ? ours->handle() : nullptr));
+  smallIcon_ = icon;
+}
+
+void FormWindow::BringToFront() {
+  if (hwnd_ == nullptr) return;
+  SetForegroundWindow(hwnd_);
+  BringWindowToTop(hwnd_);
+}
+
+void FormWindow::SetDrawColour(rt::Colour colour) {
+  drawColour_ = colour & 0xFFFFFF;
+  surface_.canvas().SetColour(drawColour_);
+}
+
+void FormWindow::Point(double x, double y) {
+  if (hwnd_ != nullptr) surface_.canvas().Point(x, y);
+}
+
+void FormWindow::Line(double x1, double y1, double x2, double y2) {
+  if (hwnd_ != nullptr) surface_.canvas().Line(x1, y1, x2, y2);
+}
+
+void FormWindow::DrawText(double x, double y, const std::string& text) {
+  if (hwnd_ != nullptr) surface_.DrawText(x, y, text, drawColour_);
+}
+
+int FormWindow::TakeMouseButtons() {
+  const int b = buttons_ | pressed_;
+  pressed_ = 0;
+  return b;
+}
+
+void FormWindow::PresentChanges() {
+  if (hwnd_ != nullptr && !IsIconic(hwnd_)) surface_.PresentChanges(hwnd_);
+}
+
+// ---- The window procedure ------------------------------------------------------------
+
+LRESULT CALLBACK FormWindow::Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto* self = static_cast<FormWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+    self->hwnd_ = hwnd;
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+  }
+  auto* self = reinterpret_cast<FormWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (self == nullptr || self->hwnd_ != hwnd) return DefWindowProcW(hwnd, message, wParam, lParam);
+  return self->Handle(message, wParam, lParam);
+}
+
+LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_ERASEBKGND:
+      return 1;  // the bitmap covers the whole client area
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(hwnd_, &ps);
+      surface_.Paint(dc, ps.rcPaint);
+      EndPaint(hwnd_, &ps);
+      return 0;
+    }
+    case WM_SIZE:
+      clientWidth_ = LOWORD(lParam);
+      clientHeight_ = HIWORD(lParam);
+      surface_.Resize(clientWidth_, clientHeight_, back_);
+      InvalidateRect(hwnd_, nullptr, FALSE);
+      return 0;
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+      if (FormChild* child = ChildOf(reinterpret_cast<HWND>(lParam)))
+        if (HBRUSH brush = child->Colours(reinterpret_cast<HDC>(wParam))) return reinterpret_cast<LRESULT>(brush);
+      break;
+    case WM_COMMAND:
+      // BN_CLICKED and STN_CLICKED are both 0; list boxes never send 0.
+      if (HIWORD(wParam) == BN_CLICKED)
+        if (FormChild* child = ChildOf(reinterpret_cast<HWND>(lParam)))
+          if (!child->handler.empty()) events_.Post(child, Call(child->handler), false);
+      return 0;
+    case WM_TIMER:
+      for (TimerControl* t : timers_)
+        if (t->id() == wParam && !t->handler.empty()) t->Tick(Call(t->handler));
+      return 0;
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDBLCLK:
+      Mouse(message, wParam, lParam);
+      return 0;
+    case WM_CAPTURECHANGED:
+      if (reinterpret_cast<HWND>(lParam) != hwnd_) buttons_ = 0;  // the up will not reach us
+      return 0;
+    case WM_CLOSE:
+      // While the window is switched off (a game runs) it must stay.
+      if (IsWindowEnabled(hwnd_)) DestroyWindow(hwnd_);
+      return 0;
+    case WM_DESTROY:
+      Destroyed();
+      return 0;
+    default:
+      break;
+  }
+  return DefWindowProcW(hwnd_, message, wParam, lParam);
+}
+
+void FormWindow::Mouse(UINT message, WPARAM wParam, LPARAM lParam) {
+  mouseX_ = GET_X_LPARAM(lParam);
+  mouseY_ = GET_Y_LPARAM(lParam);
+  buttons_ = MouseBits(wParam);
+  const bool down = message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN ||
+                    message == WM_LBUTTONDBLCLK || message == WM_RBUTTONDBLCLK || message == WM_MBUTTONDBLCLK;
+  if (down) {
+    pressed_ |= buttons_;
+    if (GetCapture() != hwnd_) SetCapture(hwnd_);
+  } else if (buttons_ == 0 && GetCapture() == hwnd_) {
+    ReleaseCapture();
+  }
+}
+
+void FormWindow::Destroyed() {
+  for (auto& c : children_) c->Detach();
+  events_.DropAll();
+  buttons_ = pressed_ = 0;
+  SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+  hwnd_ = nullptr;
+}
+
+}  // namespace win32host

@@ -1,0 +1,16 @@
+#include "runtime/win32/sound.h"
+
+#include "runtime/win32/windows_api.h"
+
+#include "runtime/win32/embedded_data.h"
+
+namespace win32host {
+
+void PlayEmbeddedSound(const std::string& name) {
+  // The resource stays mapped for the whole run, so the asynchronous
+  // playback may go on reading it.
+  const Bytes bytes = EmbeddedBytes(name);
+  PlaySoundA(reinterpret_cast<LPCSTR>(bytes.data), nullptr, SND_MEMORY | SND_ASYNC | SND_NODEFAULT);
+}
+
+}  // namespace win32host

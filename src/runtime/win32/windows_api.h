@@ -1,0 +1,11 @@
+// <windows.h> for the host. Its ANSI/Unicode name macros would rename our
+// own methods of the same names (DrawText, MessageBox, PlaySound), so they
+// go; the host calls the W or A functions by their full names.
+#pragma once
+
+#include <windows.h>
+#include <mmsystem.h>
+
+#undef DrawText
+#undef MessageBox
+#undef PlaySound
