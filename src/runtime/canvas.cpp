@@ -5,12 +5,6 @@
 
 namespace rt {
 
-namespace {
-// Coordinates beyond this are far outside any drawing area; keeping them in
-// range keeps the integer arithmetic of the line walk safe.
-constexpr double kFar = 1e9;
-}  // namespace
-
 void Canvas::Attach(std::uint32_t* pixels, int width, int height, int stride) {
   pixels_ = pixels;
   width_ = std::max(0, width);
@@ -31,43 +25,31 @@ Colour Canvas::ColourAt(int x, int y) const {
   return ((p >> 16) & 0xFF) | (p & 0xFF00) | ((p & 0xFF) << 16);
 }
 
-bool Canvas::ToPixel(double v, long long* out) {
-  if (!(v > -kFar && v < kFar)) return false;  // NaN too
-  // floor(v + 0.5) by a conversion that truncates: std::floor is a slow
-  // library call on 32-bit x86, and this runs for every point drawn.
-  const double h = v + 0.5;
-  long long i = static_cast<long>(h);
-  if (static_cast<double>(i) > h) --i;
-  *out = i;
-  return true;
+int Canvas::ChangedTop() const {
+  if (bandRight_ <= bandLeft_) return changedTop_;
+  return changedTop_ == changedBottom_ ? bandTop_ : std::min(changedTop_, bandTop_);
+}
+
+int Canvas::ChangedBottom() const {
+  if (bandRight_ <= bandLeft_) return changedBottom_;
+  return changedTop_ == changedBottom_ ? bandBottom_ : std::max(changedBottom_, bandBottom_);
 }
 
 RowSpan Canvas::ChangedSpan(int y) const {
-  if (y < changedTop_ || y >= changedBottom_) return RowSpan();
-  return changed_[static_cast<std::size_t>(y)];
+  RowSpan s;
+  if (y >= changedTop_ && y < changedBottom_) s = changed_[static_cast<std::size_t>(y)];
+  if (bandRight_ > bandLeft_ && y >= bandTop_ && y < bandBottom_) {
+    if (s.empty()) return RowSpan{bandLeft_, bandRight_};
+    s.left = std::min(s.left, bandLeft_);
+    s.right = std::max(s.right, bandRight_);
+  }
+  return s;
 }
 
 void Canvas::ClearChanged() {
   for (int y = changedTop_; y < changedBottom_; ++y) changed_[static_cast<std::size_t>(y)] = RowSpan();
   changedTop_ = changedBottom_ = 0;
-}
-
-void Canvas::MarkRow(int y, int left, int right) {
-  RowSpan& s = changed_[static_cast<std::size_t>(y)];
-  if (s.empty()) {
-    s.left = left;
-    s.right = right;
-  } else {
-    s.left = std::min(s.left, left);
-    s.right = std::max(s.right, right);
-  }
-  if (changedTop_ == changedBottom_) {
-    changedTop_ = y;
-    changedBottom_ = y + 1;
-  } else {
-    changedTop_ = std::min(changedTop_, y);
-    changedBottom_ = std::max(changedBottom_, y + 1);
-  }
+  bandLeft_ = bandRight_ = bandTop_ = bandBottom_ = 0;
 }
 
 void Canvas::MarkChanged(int left, int top, int right, int bottom) {
@@ -79,35 +61,17 @@ void Canvas::MarkChanged(int left, int top, int right, int bottom) {
   for (int y = top; y < bottom; ++y) MarkRow(y, left, right);
 }
 
-void Canvas::Put(std::size_t index, int x, int y) {
-  std::uint32_t& p = pixels_[index];
-  if (p == pixel_) return;
-  p = pixel_;
-  MarkRow(y, x, x + 1);
-}
-
-void Canvas::Point(double x, double y) {
-  long long px, py;
-  if (!ToPixel(x, &px) || !ToPixel(y, &py)) return;
-  if (px < 0 || py < 0 || px >= width_ || py >= height_) return;
-  Put(static_cast<std::size_t>(py) * stride_ + px, static_cast<int>(px), static_cast<int>(py));
-}
-
 void Canvas::HorizontalSpan(long long y, long long x1, long long x2) {
   if (y < 0 || y >= height_) return;
   if (x1 > x2) std::swap(x1, x2);
   x1 = std::max<long long>(x1, 0);
   x2 = std::min<long long>(x2, width_ - 1);
   if (x1 > x2) return;
+  // A run of one row is filled whole: far cheaper than testing each pixel,
+  // and the host compares changed rows with what it shows anyway.
   std::uint32_t* row = pixels_ + static_cast<std::size_t>(y) * stride_;
-  int first = -1, last = -1;
-  for (int x = static_cast<int>(x1); x <= static_cast<int>(x2); ++x) {
-    if (row[x] == pixel_) continue;
-    row[x] = pixel_;
-    if (first < 0) first = x;
-    last = x;
-  }
-  if (first >= 0) MarkRow(static_cast<int>(y), first, last + 1);
+  std::fill(row + x1, row + x2 + 1, pixel_);
+  MarkRow(static_cast<int>(y), static_cast<int>(x1), static_cast<int>(x2) + 1);
 }
 
 void Canvas::VerticalSpan(long long x, long long y1, long long y2) {
@@ -115,8 +79,21 @@ void Canvas::VerticalSpan(long long x, long long y1, long long y2) {
   if (y1 > y2) std::swap(y1, y2);
   y1 = std::max<long long>(y1, 0);
   y2 = std::min<long long>(y2, height_ - 1);
-  for (long long y = y1; y <= y2; ++y)
-    Put(static_cast<std::size_t>(y) * stride_ + x, static_cast<int>(x), static_cast<int>(y));
+  if (y1 > y2) return;
+  std::uint32_t* p = pixels_ + static_cast<std::size_t>(y1) * stride_ + x;
+  for (long long y = y1; y <= y2; ++y, p += stride_) *p = pixel_;
+  const int left = static_cast<int>(x), top = static_cast<int>(y1), bottom = static_cast<int>(y2) + 1;
+  if (bandRight_ <= bandLeft_) {
+    bandLeft_ = left;
+    bandRight_ = left + 1;
+    bandTop_ = top;
+    bandBottom_ = bottom;
+  } else {
+    bandLeft_ = std::min(bandLeft_, left);
+    bandRight_ = std::max(bandRight_, left + 1);
+    bandTop_ = std::min(bandTop_, top);
+    bandBottom_ = std::max(bandBottom_, bottom);
+  }
 }
 
 void Canvas::Line(double x1, double y1, double x2, double y2) {

@@ -26,28 +26,66 @@ class Canvas {
   void SetColour(Colour colour);  // red in the low byte, as the program speaks
   std::uint32_t pixel_value() const { return pixel_; }
 
-  void Point(double x, double y);
+  void Point(double x, double y) {
+    long long px, py;
+    if (!ToPixel(x, &px) || !ToPixel(y, &py)) return;
+    if (px < 0 || py < 0 || px >= width_ || py >= height_) return;
+    Put(static_cast<std::size_t>(py) * stride_ + px, static_cast<int>(px), static_cast<int>(py));
+  }
   void Line(double x1, double y1, double x2, double y2);  // end points included
 
   // The colour word (red low) at a pixel, for tests and screenshots.
   Colour ColourAt(int x, int y) const;
 
-  // Fractional coordinates go to the nearest pixel, halves upward.
-  static bool ToPixel(double v, long long* out);
+  // Fractional coordinates go to the nearest pixel, halves upward. Coordinates
+  // beyond +-1e9 (and NaN) are far outside any area: refused, which keeps
+  // the integer arithmetic of the line walk safe.
+  static bool ToPixel(double v, long long* out) {
+    if (!(v > -1e9 && v < 1e9)) return false;
+    // floor(v + 0.5) by a conversion that truncates: std::floor is a slow
+    // library call on 32-bit x86, and this runs for every point drawn.
+    const double h = v + 0.5;
+    long long i = static_cast<long>(h);
+    if (static_cast<double>(i) > h) --i;
+    *out = i;
+    return true;
+  }
 
   // The pixels whose value changed since ClearChanged, row by row, so a host
   // shows only those: a pass that draws the same picture again changes
   // nothing. Rows [ChangedTop(), ChangedBottom()) may hold spans.
-  int ChangedTop() const { return changedTop_; }
-  int ChangedBottom() const { return changedBottom_; }
+  int ChangedTop() const;
+  int ChangedBottom() const;
   RowSpan ChangedSpan(int y) const;
   void ClearChanged();
   // What was drawn past the canvas (text through GDI) counts as changed.
   void MarkChanged(int left, int top, int right, int bottom);
 
  private:
-  void Put(std::size_t index, int x, int y);
-  void MarkRow(int y, int left, int right);
+  // Writes one pixel; only a change is marked.
+  void Put(std::size_t index, int x, int y) {
+    std::uint32_t& p = pixels_[index];
+    if (p == pixel_) return;
+    p = pixel_;
+    MarkRow(y, x, x + 1);
+  }
+  void MarkRow(int y, int left, int right) {
+    RowSpan& s = changed_[static_cast<std::size_t>(y)];
+    if (s.empty()) {
+      s.left = left;
+      s.right = right;
+    } else {
+      if (left < s.left) s.left = left;
+      if (right > s.right) s.right = right;
+    }
+    if (changedTop_ == changedBottom_) {
+      changedTop_ = y;
+      changedBottom_ = y + 1;
+    } else {
+      if (y < changedTop_) changedTop_ = y;
+      if (y >= changedBottom_) changedBottom_ = y + 1;
+    }
+  }
   void HorizontalSpan(long long y, long long x1, long long x2);
   void VerticalSpan(long long x, long long y1, long long y2);
 
@@ -59,6 +97,9 @@ class Canvas {
   std::vector<RowSpan> changed_;
   int changedTop_ = 0;
   int changedBottom_ = 0;
+  // Vertical runs are recorded as one band of columns over a band of rows:
+  // marking each of their rows would cost more than the run itself.
+  int bandLeft_ = 0, bandRight_ = 0, bandTop_ = 0, bandBottom_ = 0;
 };
 
 }  // namespace rt

@@ -45,14 +45,21 @@ TEST(CoordinatesRoundToTheNearestPixelHalvesUpward) {
   check::SetContext("");
 }
 
+// Points and slanted lines record only the pixels they change; horizontal
+// and vertical runs record their whole clipped span (filling is cheaper than
+// testing each pixel, and the window compares with what it shows).
 TEST(OnlyPixelsThatChangeAreRecorded) {
   std::vector<std::uint32_t> buffer(50 * 20, 0);
   rt::Canvas c;
   c.Attach(buffer.data(), 50, 20, 50);
   c.SetColour(0);
-  c.Line(-10, 3, 100, 3);  // black over black
-  c.Line(4, -5, 4, 50);
+  c.Point(6, 6);  // black over black
+  c.Line(0, 19, 3, 16);
   CHECK_EQ(ChangedRows(c), std::vector<std::string>{});
+  c.Line(-10, 3, 100, 3);
+  c.Line(4, 18, 4, 50);
+  CHECK_EQ(ChangedRows(c), (std::vector<std::string>{"3:0-50", "18:4-5", "19:4-5"}));
+  c.ClearChanged();
   c.SetColour(0x0000FF);
   c.Point(5, 5);
   c.Point(9, 5);
@@ -63,7 +70,7 @@ TEST(OnlyPixelsThatChangeAreRecorded) {
                                                      "18:1-2", "19:0-1"}));
   c.ClearChanged();
   c.Point(5, 5);  // the same colour again
-  c.Line(-10, 7, 100, 7);
+  c.Line(0, 19, 3, 16);
   CHECK_EQ(ChangedRows(c), std::vector<std::string>{});
   c.SetColour(0x00FF00);
   c.Line(10, 7, 12, 7);  // part of a row that holds another colour
