@@ -32,7 +32,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, GreyTest,
 
 class FrontScreenTest : public ProgramTest {
  protected:
-  void SetUpScreen(std::initializer_list<const char*> players) {
+  void SetUpScreen(const std::vector<const char*>& players) {
     CreateWindow();
     for (const char* name : players) p.ui.ListNames->AddItem(name);
     p.GameExePath = kGameExe;
@@ -82,14 +82,7 @@ class LayoutTest : public FrontScreenTest, public ::testing::WithParamInterface<
 
 TEST_P(LayoutTest, FollowsTheNumberOfPlayers) {
   const LayoutCase& c = GetParam();
-  CreateWindow();
-  for (const char* name : c.players) p.ui.ListNames->AddItem(name);
-  p.GameExePath = kGameExe;
-  p.TitlePicture.Create(312, 64);
-  p.StartPicture.Create(83, 40);
-  SetUpFrontScreen(p);
-  SetUpPictureAnimation(p);
-  FinishFrontScreenSetUp(p);
+  SetUpScreen(c.players);
   host.SetRandom([](double bound) { return bound * 0.25; });
   LayOutFrontScreen(p);
 
