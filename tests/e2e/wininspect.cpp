@@ -1,0 +1,375 @@
+// wininspect: acts on another program's windows the way a user would, for the
+// end-to-end tests. Runs under Wine in the same prefix as the program.
+//
+//   wininspect [--exe-in FOLDER] COMMAND ARGS...
+//     wait TITLE TIMEOUT_MS        wait for a visible window; print its controls
+//     gone TITLE TIMEOUT_MS        wait until no visible window has that title
+//     press TITLE BUTTON_TEXT      click the button with that text ("&" ignored)
+//     filedialog TITLE PATH        type PATH as the file name and press Open
+//     close TITLE                  ask the window to close (WM_CLOSE)
+//     cputime TITLE                user + kernel CPU ms of the owning process
+//     handles TITLE                handle count of the owning process
+//     client TITLE                 client area on screen: x y width height
+//     list                         every top-level window: pid, visible, title
+//
+// --exe-in keeps to windows of processes whose program file lies under FOLDER,
+// so tests that share one Wine prefix never act on each other's windows.
+// Control texts are printed one per line as "class<TAB>text", the text with
+// backslash, CR, LF, TAB and other control bytes escaped C-style.
+// Exit codes: 0 done, 1 timed out or not found, 2 usage or system error.
+#include <windows.h>
+
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string g_exeFolder;  // empty: any process
+
+std::string LowerAscii(std::string s) {
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return s;
+}
+
+std::string ProcessImage(DWORD pid) {
+  HANDLE h = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
+  if (!h) return "";
+  char buf[MAX_PATH * 2];
+  DWORD size = sizeof buf;
+  std::string result;
+  if (QueryFullProcessImageNameA(h, 0, buf, &size)) result.assign(buf, size);
+  CloseHandle(h);
+  return result;
+}
+
+bool OwnedByWatchedProcess(HWND hwnd) {
+  if (g_exeFolder.empty()) return true;
+  DWORD pid = 0;
+  GetWindowThreadProcessId(hwnd, &pid);
+  std::string image = LowerAscii(ProcessImage(pid));
+  std::string folder = LowerAscii(g_exeFolder);
+  if (!folder.empty() && folder.back() != '\\') folder += '\\';
+  return image.compare(0, folder.size(), folder) == 0;
+}
+
+// A window's text through WM_GETTEXT, which also works across processes.
+std::string TextOf(HWND hwnd) {
+  DWORD_PTR length = 0;
+  if (!SendMessageTimeoutA(hwnd, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 2000, &length))
+    return "";
+  std::vector<char> buf(length + 2);
+  DWORD_PTR got = 0;
+  if (!SendMessageTimeoutA(hwnd, WM_GETTEXT, buf.size(), reinterpret_cast<LPARAM>(buf.data()),
+                           SMTO_ABORTIFHUNG, 2000, &got))
+    return "";
+  return std::string(buf.data(), got);
+}
+
+std::string ClassOf(HWND hwnd) {
+  char buf[256];
+  int n = GetClassNameA(hwnd, buf, sizeof buf);
+  return std::string(buf, n > 0 ? n : 0);
+}
+
+struct TopSearch {
+  std::string title;
+  bool visibleOnly;
+  std::vector<HWND> found;
+};
+
+BOOL CALLBACK CollectTop(HWND hwnd, LPARAM param) {
+  auto* s = reinterpret_cast<TopSearch*>(param);
+  if (s->visibleOnly && !IsWindowVisible(hwnd)) return TRUE;
+  char buf[512];
+  int n = GetWindowTextA(hwnd, buf, sizeof buf);
+  if (std::string(buf, n > 0 ? n : 0) != s->title) return TRUE;
+  if (OwnedByWatchedProcess(hwnd)) s->found.push_back(hwnd);
+  return TRUE;
+}
+
+HWND FindTop(const std::string& title) {
+  TopSearch s{title, true, {}};
+  EnumWindows(CollectTop, reinterpret_cast<LPARAM>(&s));
+  return s.found.empty() ? nullptr : s.found.front();
+}
+
+// Polls until the condition holds or the deadline passes.
+template <class Condition>
+bool WaitFor(DWORD timeoutMs, Condition condition) {
+  const DWORD start = GetTickCount();
+  for (;;) {
+    if (condition()) return true;
+    if (GetTickCount() - start >= timeoutMs) return false;
+    Sleep(50);
+  }
+}
+
+BOOL CALLBACK CollectChild(HWND hwnd, LPARAM param) {
+  reinterpret_cast<std::vector<HWND>*>(param)->push_back(hwnd);
+  return TRUE;
+}
+
+std::vector<HWND> Children(HWND parent) {
+  std::vector<HWND> all;
+  EnumChildWindows(parent, CollectChild, reinterpret_cast<LPARAM>(&all));
+  return all;
+}
+
+std::string Escaped(const std::string& text) {
+  std::string out;
+  for (unsigned char c : text) {
+    switch (c) {
+      case '\\': out += "\\\\"; break;
+      case '\r': out += "\\r"; break;
+      case '\n': out += "\\n"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        if (c < 0x20 || c == 0x7f) {
+          char hex[8];
+          std::snprintf(hex, sizeof hex, "\\x%02x", c);
+          out += hex;
+        } else {
+          out += static_cast<char>(c);
+        }
+    }
+  }
+  return out;
+}
+
+std::string WithoutAmpersands(const std::string& text) {
+  std::string out;
+  for (char c : text)
+    if (c != '&') out += c;
+  return out;
+}
+
+HWND RequireTop(const std::string& title) {
+  HWND hwnd = FindTop(title);
+  if (!hwnd) std::fprintf(stderr, "wininspect: no window titled \"%s\"\n", title.c_str());
+  return hwnd;
+}
+
+int Wait(const std::string& title, DWORD timeoutMs) {
+  HWND hwnd = nullptr;
+  if (!WaitFor(timeoutMs, [&] { return (hwnd = FindTop(title)) != nullptr; })) {
+    std::fprintf(stderr, "wininspect: timed out waiting for \"%s\"\n", title.c_str());
+    return 1;
+  }
+  for (HWND child : Children(hwnd))
+    std::printf("%s\t%s\n", ClassOf(child).c_str(), Escaped(TextOf(child)).c_str());
+  return 0;
+}
+
+int Gone(const std::string& title, DWORD timeoutMs) {
+  if (WaitFor(timeoutMs, [&] { return FindTop(title) == nullptr; })) return 0;
+  std::fprintf(stderr, "wininspect: \"%s\" still there\n", title.c_str());
+  return 1;
+}
+
+// Posted: a click that closes a modal box, or opens one, must not hold us.
+void Click(HWND button) { PostMessageA(button, BM_CLICK, 0, 0); }
+
+int Press(const std::string& title, const std::string& buttonText) {
+  HWND hwnd = RequireTop(title);
+  if (!hwnd) return 1;
+  for (HWND child : Children(hwnd)) {
+    if (LowerAscii(ClassOf(child)) != "button") continue;
+    if (WithoutAmpersands(TextOf(child)) != WithoutAmpersands(buttonText)) continue;
+    Click(child);
+    return 0;
+  }
+  std::fprintf(stderr, "wininspect: no button \"%s\" in \"%s\"\n", buttonText.c_str(),
+               title.c_str());
+  return 1;
+}
+
+// The file-name box of a common file dialog: the combo box cmb13 (0x47C) with
+// its edit inside, the old-style edit edt1 (0x480), else the first edit.
+HWND FileNameBox(HWND dialog) {
+  if (HWND combo = GetDlgItem(dialog, 0x47C)) {
+    for (HWND child : Children(combo))
+      if (LowerAscii(ClassOf(child)) == "edit") return child;
+    if (LowerAscii(ClassOf(combo)) == "edit") return combo;
+  }
+  if (HWND edit = GetDlgItem(dialog, 0x480)) return edit;
+  for (HWND child : Children(dialog))
+    if (LowerAscii(ClassOf(child)) == "edit" && IsWindowVisible(child)) return child;
+  return nullptr;
+}
+
+int FileDialog(const std::string& title, const std::string& path) {
+  HWND dialog = RequireTop(title);
+  if (!dialog) return 1;
+  HWND box = FileNameBox(dialog);
+  if (!box) {
+    std::fprintf(stderr, "wininspect: no file-name box in \"%s\"\n", title.c_str());
+    return 1;
+  }
+  DWORD_PTR ignored = 0;
+  SendMessageTimeoutA(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()),
+                      SMTO_ABORTIFHUNG, 2000, &ignored);
+  HWND open = GetDlgItem(dialog, IDOK);
+  if (!open) {
+    std::fprintf(stderr, "wininspect: no Open button in \"%s\"\n", title.c_str());
+    return 1;
+  }
+  Click(open);
+  return 0;
+}
+
+int Close(const std::string& title) {
+  HWND hwnd = RequireTop(title);
+  if (!hwnd) return 1;
+  PostMessageA(hwnd, WM_CLOSE, 0, 0);
+  return 0;
+}
+
+// The start of a process entry of the system's process list (the 32-bit
+// layout of SYSTEM_PROCESS_INFORMATION, as far as we read it).
+struct ProcessEntry {
+  ULONG nextEntryOffset;
+  ULONG numberOfThreads;
+  LARGE_INTEGER workingSetPrivateSize;
+  ULONG hardFaultCount;
+  ULONG numberOfThreadsHighWatermark;
+  ULONGLONG cycleTime;
+  LARGE_INTEGER createTime;
+  LARGE_INTEGER userTime;
+  LARGE_INTEGER kernelTime;
+  USHORT imageNameLength;
+  USHORT imageNameMaximumLength;
+  PWSTR imageNameBuffer;
+  LONG basePriority;
+  HANDLE uniqueProcessId;
+  HANDLE inheritedFromUniqueProcessId;
+  ULONG handleCount;
+};
+static_assert(sizeof(void*) != 4 || (offsetof(ProcessEntry, uniqueProcessId) == 68 &&
+                                     offsetof(ProcessEntry, handleCount) == 76),
+              "the 32-bit layout of the process list");
+
+// The owner's entry of the process list. Wine answers GetProcessTimes and
+// GetProcessHandleCount for other processes with zeros or stale values, but
+// fills the process list from the real thread times.
+bool OwnerEntry(HWND hwnd, ProcessEntry* out) {
+  using QueryFn = LONG(WINAPI*)(ULONG, PVOID, ULONG, PULONG);
+  auto query = reinterpret_cast<QueryFn>(reinterpret_cast<void*>(
+      GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtQuerySystemInformation")));
+  if (!query) return false;
+  DWORD pid = 0;
+  GetWindowThreadProcessId(hwnd, &pid);
+  const ULONG kSystemProcessInformation = 5;
+  std::vector<unsigned char> buf(1 << 16);
+  ULONG needed = 0;
+  LONG status;
+  while ((status = query(kSystemProcessInformation, buf.data(), buf.size(), &needed)) ==
+         static_cast<LONG>(0xC0000004L))  // too small: grow and ask again
+    buf.resize(buf.size() * 2);
+  if (status < 0) return false;
+  for (size_t offset = 0;;) {
+    ProcessEntry entry;
+    std::memcpy(&entry, buf.data() + offset, sizeof entry);
+    if (reinterpret_cast<ULONG_PTR>(entry.uniqueProcessId) == pid) {
+      *out = entry;
+      return true;
+    }
+    if (entry.nextEntryOffset == 0) return false;
+    offset += entry.nextEntryOffset;
+  }
+}
+
+int CpuTime(const std::string& title) {
+  HWND hwnd = RequireTop(title);
+  if (!hwnd) return 1;
+  ProcessEntry entry;
+  if (!OwnerEntry(hwnd, &entry)) {
+    std::fprintf(stderr, "wininspect: the owner is not in the process list\n");
+    return 2;
+  }
+  const unsigned long long ticks = entry.userTime.QuadPart + entry.kernelTime.QuadPart;
+  std::printf("%llu\n", ticks / 10000ULL);
+  return 0;
+}
+
+int Handles(const std::string& title) {
+  HWND hwnd = RequireTop(title);
+  if (!hwnd) return 1;
+  ProcessEntry entry;
+  if (!OwnerEntry(hwnd, &entry)) {
+    std::fprintf(stderr, "wininspect: the owner is not in the process list\n");
+    return 2;
+  }
+  std::printf("%lu\n", entry.handleCount);
+  return 0;
+}
+
+int Client(const std::string& title) {
+  HWND hwnd = RequireTop(title);
+  if (!hwnd) return 1;
+  RECT r;
+  POINT origin{0, 0};
+  if (!GetClientRect(hwnd, &r) || !ClientToScreen(hwnd, &origin)) return 2;
+  std::printf("%ld %ld %ld %ld\n", origin.x, origin.y, r.right - r.left, r.bottom - r.top);
+  return 0;
+}
+
+BOOL CALLBACK PrintTop(HWND hwnd, LPARAM) {
+  char buf[512];
+  int n = GetWindowTextA(hwnd, buf, sizeof buf);
+  if (n <= 0 || !OwnedByWatchedProcess(hwnd)) return TRUE;
+  DWORD pid = 0;
+  GetWindowThreadProcessId(hwnd, &pid);
+  std::printf("%lu\t%d\t%s\t%s\n", pid, IsWindowVisible(hwnd) ? 1 : 0,
+              ClassOf(hwnd).c_str(), Escaped(std::string(buf, n)).c_str());
+  return TRUE;
+}
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: wininspect [--exe-in FOLDER] wait|gone TITLE MS | press TITLE BUTTON |\n"
+               "       filedialog TITLE PATH | close|cputime|handles|client TITLE | list\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.size() >= 2 && args[0] == "--exe-in") {
+    g_exeFolder = args[1];
+    args.erase(args.begin(), args.begin() + 2);
+  }
+  if (args.empty()) return Usage();
+  const std::string& cmd = args[0];
+  const size_t n = args.size();
+  int rc;
+  if (cmd == "list" && n == 1) {
+    EnumWindows(PrintTop, 0);
+    rc = 0;
+  } else if (cmd == "wait" && n == 3) {
+    rc = Wait(args[1], std::strtoul(args[2].c_str(), nullptr, 10));
+  } else if (cmd == "gone" && n == 3) {
+    rc = Gone(args[1], std::strtoul(args[2].c_str(), nullptr, 10));
+  } else if (cmd == "press" && n == 3) {
+    rc = Press(args[1], args[2]);
+  } else if (cmd == "filedialog" && n == 3) {
+    rc = FileDialog(args[1], args[2]);
+  } else if (cmd == "close" && n == 2) {
+    rc = Close(args[1]);
+  } else if (cmd == "cputime" && n == 2) {
+    rc = CpuTime(args[1]);
+  } else if (cmd == "handles" && n == 2) {
+    rc = Handles(args[1]);
+  } else if (cmd == "client" && n == 2) {
+    rc = Client(args[1]);
+  } else {
+    return Usage();
+  }
+  std::fflush(stdout);
+  return rc;
+}
