@@ -27,3 +27,4 @@ gtest_discover_tests(native_tests DISCOVERY_TIMEOUT 60)
 
 include(cmake/wine_tests.cmake OPTIONAL)
 include(cmake/benchmarks.cmake OPTIONAL)
+include(cmake/package_tests.cmake)
