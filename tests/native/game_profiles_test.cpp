@@ -276,6 +276,27 @@ TEST_F(ProfilesTest, AFailedRenameIsSkippedSilently) {
   EXPECT_EQ(host.ReadFile("C:\\Mods\\Glimmerfen\\debug"), "");
 }
 
+// Player folders with thousands of entries: every profile among them is
+// hidden and given back, the others keep their names, and the list takes
+// every player folder.
+TEST_F(ProfilesTest, FoldersWithThousandsOfEntries) {
+  Tree tree;
+  for (int i = 0; i < 3000; ++i) tree.push_back("crowd\\save" + std::to_string(i) + (i % 3 ? ".sav" : ".plr"));
+  for (int i = 0; i < 2000; ++i) tree.push_back("p" + std::to_string(i) + "\\p" + std::to_string(i) + ".plr");
+  Build(tree);
+  const auto before = Players();
+  FillPlayerList(p, kPlayers);
+  EXPECT_EQ(host.control("ListNames").items.size(), 2000u);
+  HideOtherProfiles(p, kPlayers, "p7");
+  const auto hidden = Players();
+  long nof = 0;
+  for (const auto& entry : hidden) nof += entry.first.size() > 4 && entry.first.compare(entry.first.size() - 4, 4, ".nof") == 0;
+  EXPECT_EQ(nof, 1000 + 1999);
+  EXPECT_EQ(hidden.count(std::string(kPlayers) + "p7\\p7.plr"), 1u);
+  RestoreProfiles(p, kPlayers);
+  EXPECT_EQ(Players(), before);
+}
+
 TEST_F(ProfilesTest, AMissingPlayersFolderChangesNothing) {
   host.AddFile("D:\\Games\\JK\\JK.EXE", "x");
   const auto before = host.Snapshot("D:\\");
