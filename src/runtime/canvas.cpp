@@ -12,6 +12,9 @@ void Canvas::Attach(std::uint32_t* pixels, int width, int height, int stride) {
   stride_ = stride;
   changed_.assign(static_cast<std::size_t>(height_), RowSpan());
   changedTop_ = changedBottom_ = 0;
+  bandLeft_ = bandRight_ = bandTop_ = bandBottom_ = 0;
+  deferred_.clear();  // a new buffer: what was pending belonged to the old one
+  deferredAt_.assign(static_cast<std::size_t>(width_), 0);
 }
 
 void Canvas::SetColour(Colour colour) {
@@ -20,22 +23,26 @@ void Canvas::SetColour(Colour colour) {
 }
 
 Colour Canvas::ColourAt(int x, int y) const {
+  Flush();
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
   const std::uint32_t p = pixels_[static_cast<std::size_t>(y) * stride_ + x];
   return ((p >> 16) & 0xFF) | (p & 0xFF00) | ((p & 0xFF) << 16);
 }
 
 int Canvas::ChangedTop() const {
+  Flush();
   if (bandRight_ <= bandLeft_) return changedTop_;
   return changedTop_ == changedBottom_ ? bandTop_ : std::min(changedTop_, bandTop_);
 }
 
 int Canvas::ChangedBottom() const {
+  Flush();
   if (bandRight_ <= bandLeft_) return changedBottom_;
   return changedTop_ == changedBottom_ ? bandBottom_ : std::max(changedBottom_, bandBottom_);
 }
 
 RowSpan Canvas::ChangedSpan(int y) const {
+  Flush();
   RowSpan s;
   if (y >= changedTop_ && y < changedBottom_) s = changed_[static_cast<std::size_t>(y)];
   if (bandRight_ > bandLeft_ && y >= bandTop_ && y < bandBottom_) {
@@ -47,12 +54,14 @@ RowSpan Canvas::ChangedSpan(int y) const {
 }
 
 void Canvas::ClearChanged() {
+  Flush();
   for (int y = changedTop_; y < changedBottom_; ++y) changed_[static_cast<std::size_t>(y)] = RowSpan();
   changedTop_ = changedBottom_ = 0;
   bandLeft_ = bandRight_ = bandTop_ = bandBottom_ = 0;
 }
 
 void Canvas::MarkChanged(int left, int top, int right, int bottom) {
+  Flush();
   left = std::max(left, 0);
   top = std::max(top, 0);
   right = std::min(right, width_);
@@ -62,6 +71,7 @@ void Canvas::MarkChanged(int left, int top, int right, int bottom) {
 }
 
 void Canvas::HorizontalSpan(long long y, long long x1, long long x2) {
+  Flush();
   if (y < 0 || y >= height_) return;
   if (x1 > x2) std::swap(x1, x2);
   x1 = std::max<long long>(x1, 0);
@@ -80,17 +90,69 @@ void Canvas::VerticalSpan(long long x, long long y1, long long y2) {
   y1 = std::max<long long>(y1, 0);
   y2 = std::min<long long>(y2, height_ - 1);
   if (y1 > y2) return;
-  std::uint32_t* p = pixels_ + static_cast<std::size_t>(y1) * stride_ + x;
-  for (long long y = y1; y <= y2; ++y, p += stride_) *p = pixel_;
-  const int left = static_cast<int>(x), top = static_cast<int>(y1), bottom = static_cast<int>(y2) + 1;
+  Defer(static_cast<int>(x), static_cast<int>(y1), static_cast<int>(y2) + 1);
+}
+
+void Canvas::Defer(int x, int top, int bottom) {
+  const int k = deferredAt_[static_cast<std::size_t>(x)];
+  if (k != 0) {
+    DeferredRun& earlier = deferred_[static_cast<std::size_t>(k - 1)];
+    if (top <= earlier.top && bottom >= earlier.bottom) {
+      // The new run covers the earlier one and what was drawn over it.
+      earlier = DeferredRun{x, top, bottom, pixel_, {}};
+      return;
+    }
+    Flush();
+  }
+  deferred_.push_back(DeferredRun{x, top, bottom, pixel_, {}});
+  deferredAt_[static_cast<std::size_t>(x)] = static_cast<int>(deferred_.size());
+}
+
+void Canvas::Flush() const {
+  if (deferred_.empty()) return;
+  // What points drew over the runs is kept aside, the runs are written as
+  // row spans of neighbouring columns, and the kept pixels go back on top.
+  std::vector<std::pair<std::size_t, std::uint32_t>> kept;
+  for (const DeferredRun& run : deferred_)
+    for (int y : run.keep) {
+      const std::size_t i = static_cast<std::size_t>(y) * stride_ + run.x;
+      kept.emplace_back(i, pixels_[i]);
+    }
+  std::sort(deferred_.begin(), deferred_.end(),
+            [](const DeferredRun& a, const DeferredRun& b) { return a.x < b.x; });
+  int top = height_, bottom = 0;
+  for (std::size_t first = 0; first < deferred_.size();) {
+    const DeferredRun& run = deferred_[first];
+    std::size_t last = first + 1;
+    while (last < deferred_.size() && deferred_[last].x == deferred_[last - 1].x + 1 &&
+           deferred_[last].top == run.top && deferred_[last].bottom == run.bottom &&
+           deferred_[last].pixel == run.pixel)
+      ++last;
+    const int width = deferred_[last - 1].x + 1 - run.x;
+    for (int y = run.top; y < run.bottom; ++y) {
+      std::uint32_t* p = pixels_ + static_cast<std::size_t>(y) * stride_ + run.x;
+      std::fill(p, p + width, run.pixel);
+    }
+    top = std::min(top, run.top);
+    bottom = std::max(bottom, run.bottom);
+    first = last;
+  }
+  for (const auto& [i, value] : kept) pixels_[i] = value;
+  const int left = deferred_.front().x, right = deferred_.back().x + 1;
+  for (const DeferredRun& run : deferred_) deferredAt_[static_cast<std::size_t>(run.x)] = 0;
+  deferred_.clear();
+  MarkBand(left, right, top, bottom);
+}
+
+void Canvas::MarkBand(int left, int right, int top, int bottom) const {
   if (bandRight_ <= bandLeft_) {
     bandLeft_ = left;
-    bandRight_ = left + 1;
+    bandRight_ = right;
     bandTop_ = top;
     bandBottom_ = bottom;
   } else {
     bandLeft_ = std::min(bandLeft_, left);
-    bandRight_ = std::max(bandRight_, left + 1);
+    bandRight_ = std::max(bandRight_, right);
     bandTop_ = std::min(bandTop_, top);
     bandBottom_ = std::max(bandBottom_, bottom);
   }
@@ -102,6 +164,7 @@ void Canvas::Line(double x1, double y1, double x2, double y2) {
   if (width_ == 0 || height_ == 0) return;
   if (ay == by) return HorizontalSpan(ay, ax, bx);
   if (ax == bx) return VerticalSpan(ax, ay, by);
+  Flush();
   // A slanted line: walk only the part whose major axis lies over the area.
   const long long dx = std::llabs(bx - ax), dy = std::llabs(by - ay);
   const long long sx = ax < bx ? 1 : -1, sy = ay < by ? 1 : -1;

@@ -30,12 +30,19 @@ class Canvas {
     long long px, py;
     if (!ToPixel(x, &px) || !ToPixel(y, &py)) return;
     if (px < 0 || py < 0 || px >= width_ || py >= height_) return;
+    if (!deferred_.empty()) KeepOverDeferred(static_cast<int>(px), static_cast<int>(py));
     Put(static_cast<std::size_t>(py) * stride_ + px, static_cast<int>(px), static_cast<int>(py));
   }
   void Line(double x1, double y1, double x2, double y2);  // end points included
 
   // The colour word (red low) at a pixel, for tests and screenshots.
   Colour ColourAt(int x, int y) const;
+
+  // Vertical runs are written later, all together and row by row: one run
+  // of a tall buffer touches a new memory page in every row. Whoever reads or
+  // writes the buffer past the canvas (GDI text, a blit) calls Flush first;
+  // the canvas's own reads do so themselves.
+  void Flush() const;
 
   // Fractional coordinates go to the nearest pixel, halves upward. Coordinates
   // beyond +-1e9 (and NaN) are far outside any area: refused, which keeps
@@ -99,7 +106,25 @@ class Canvas {
   int changedBottom_ = 0;
   // Vertical runs are recorded as one band of columns over a band of rows:
   // marking each of their rows would cost more than the run itself.
-  int bandLeft_ = 0, bandRight_ = 0, bandTop_ = 0, bandBottom_ = 0;
+  mutable int bandLeft_ = 0, bandRight_ = 0, bandTop_ = 0, bandBottom_ = 0;
+
+  // A vertical run not yet written, with the rows that points drew over it
+  // since (they stay as drawn).
+  struct DeferredRun {
+    int x, top, bottom;  // rows [top, bottom)
+    std::uint32_t pixel;
+    std::vector<int> keep;
+  };
+  void KeepOverDeferred(int x, int y) {
+    const int k = deferredAt_[static_cast<std::size_t>(x)];
+    if (k == 0) return;
+    DeferredRun& run = deferred_[static_cast<std::size_t>(k - 1)];
+    if (y >= run.top && y < run.bottom) run.keep.push_back(y);
+  }
+  void Defer(int x, int top, int bottom);
+  void MarkBand(int left, int right, int top, int bottom) const;
+  mutable std::vector<DeferredRun> deferred_;
+  mutable std::vector<int> deferredAt_;  // per column: index + 1 in deferred_, 0 for none
 };
 
 }  // namespace rt

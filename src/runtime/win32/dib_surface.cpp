@@ -82,6 +82,7 @@ void DibSurface::Resize(int width, int height, rt::Colour back) {
     return;
   }
   GdiFlush();
+  canvas_.Flush();  // the old picture whole, before it is copied over
   std::fill(bits, bits + static_cast<std::size_t>(width) * height, PixelOf(back));
   const int keepW = std::min(width, width_), keepH = std::min(height, height_);
   for (int y = 0; y < keepH && bits_ != nullptr; ++y)
@@ -111,6 +112,7 @@ void DibSurface::DrawText(double x, double y, const std::string& text, rt::Colou
   if (!drawable() || text.empty() || !rt::Canvas::ToPixel(x, &px) || !rt::Canvas::ToPixel(y, &py)) return;
   if (px < -100000 || py < -100000 || px > 100000 || py > 100000) return;
   const std::wstring wide = Widen(text);
+  canvas_.Flush();  // what was drawn before the text lies under it
   SetTextColor(dc_, colour & 0xFFFFFF);
   TextOutW(dc_, static_cast<int>(px), static_cast<int>(py), wide.c_str(), static_cast<int>(wide.size()));
   SIZE extent = {};
@@ -165,6 +167,7 @@ void DibSurface::Paint(HDC target, const RECT& area) {
   const int left = std::max<int>(area.left, 0), top = std::max<int>(area.top, 0);
   const int right = std::min<int>(area.right, width_), bottom = std::min<int>(area.bottom, height_);
   if (!drawable() || left >= right || top >= bottom) return;
+  canvas_.Flush();
   BitBlt(target, left, top, right - left, bottom - top, dc_, left, top, SRCCOPY);
   for (int y = top; y < bottom; ++y)
     std::memcpy(shown_.data() + static_cast<std::size_t>(y) * width_ + left,
