@@ -21,6 +21,7 @@ std::string FolderListing::Dir(const std::string& pattern, int attributes) {
   std::string namePattern = slash == std::string::npos ? query : query.substr(slash + 1);
   if (namePattern == "*.*") namePattern = "*";
 
+  auto names = std::make_shared<std::vector<std::string>>();
   WIN32_FIND_DATAA found;
   HANDLE h = FindFirstFileA(query.c_str(), &found);
   if (h == INVALID_HANDLE_VALUE) {
@@ -34,15 +35,16 @@ std::string FolderListing::Dir(const std::string& pattern, int attributes) {
     // every long name is tested against the pattern again.
     const std::string name = found.cFileName;
     if (Admits(found.dwFileAttributes, attributes) && rt::MatchesPattern(name, namePattern))
-      state_.names.push_back(name);
+      names->push_back(name);
   } while (FindNextFileA(h, &found));
   FindClose(h);
+  state_.names = std::move(names);
   return DirNext();
 }
 
 std::string FolderListing::DirNext() {
-  if (state_.next >= state_.names.size()) return std::string();
-  return state_.names[state_.next++];
+  if (!state_.names || state_.next >= state_.names->size()) return std::string();
+  return (*state_.names)[state_.next++];
 }
 
 rt::ListingRef FolderListing::Save() const { return std::make_shared<State>(state_); }

@@ -23,8 +23,10 @@ class FolderListing {
   static bool Admits(unsigned long entryAttributes, int mask);
 
  private:
+  // The names are shared, not copied, by a saved state: the scans save and
+  // restore the outer listing once for every folder in it.
   struct State : rt::ListingState {
-    std::vector<std::string> names;
+    std::shared_ptr<const std::vector<std::string>> names;
     std::size_t next = 0;
   };
   State state_;

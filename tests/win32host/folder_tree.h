@@ -1,0 +1,31 @@
+// A whole folder tree read from the disk, for comparing before and after:
+// each entry's path relative to the root, as the listing spells it, with its
+// attributes and (for a file) its bytes.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+struct TreeEntry {
+  bool folder = false;
+  unsigned long attributes = 0;  // read-only, hidden, system, folder, archive
+  std::string bytes;
+
+  bool operator==(const TreeEntry& o) const {
+    return folder == o.folder && attributes == o.attributes && bytes == o.bytes;
+  }
+};
+
+using FolderTree = std::map<std::string, TreeEntry>;  // "bob\\bob.plr" -> entry
+
+// Every entry below root (root itself not included); empty when root is missing.
+FolderTree ReadFolderTree(const std::string& root);
+
+// One line per entry, "bob\\bob.plr 0x22 = bytes", in path order: the form a
+// failed comparison shows.
+std::vector<std::string> Lines(const FolderTree& tree);
+
+// The names directly in folder, in the order the file system gives them,
+// without "." and "..".
+std::vector<std::string> RawListing(const std::string& folder);
