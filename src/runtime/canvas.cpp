@@ -14,6 +14,7 @@ void Canvas::Attach(std::uint32_t* pixels, int width, int height, int stride) {
   changedTop_ = changedBottom_ = 0;
   bandLeft_ = bandRight_ = bandTop_ = bandBottom_ = 0;
   deferred_.clear();  // a new buffer: what was pending belonged to the old one
+  kept_.clear();
   deferredAt_.assign(static_cast<std::size_t>(width_), 0);
 }
 
@@ -94,17 +95,10 @@ void Canvas::VerticalSpan(long long x, long long y1, long long y2) {
 }
 
 void Canvas::Defer(int x, int top, int bottom) {
-  const int k = deferredAt_[static_cast<std::size_t>(x)];
-  if (k != 0) {
-    DeferredRun& earlier = deferred_[static_cast<std::size_t>(k - 1)];
-    if (top <= earlier.top && bottom >= earlier.bottom) {
-      // The new run covers the earlier one and what was drawn over it.
-      earlier = DeferredRun{x, top, bottom, pixel_, {}};
-      return;
-    }
-    Flush();
-  }
-  deferred_.push_back(DeferredRun{x, top, bottom, pixel_, {}});
+  // A second run in a column waits for the first to be written: points may
+  // lie over the first.
+  if (deferredAt_[static_cast<std::size_t>(x)] != 0) Flush();
+  deferred_.push_back(DeferredRun{x, top, bottom, pixel_});
   deferredAt_[static_cast<std::size_t>(x)] = static_cast<int>(deferred_.size());
 }
 
@@ -112,12 +106,8 @@ void Canvas::Flush() const {
   if (deferred_.empty()) return;
   // What points drew over the runs is kept aside, the runs are written as
   // row spans of neighbouring columns, and the kept pixels go back on top.
-  std::vector<std::pair<std::size_t, std::uint32_t>> kept;
-  for (const DeferredRun& run : deferred_)
-    for (int y : run.keep) {
-      const std::size_t i = static_cast<std::size_t>(y) * stride_ + run.x;
-      kept.emplace_back(i, pixels_[i]);
-    }
+  keptValues_.clear();
+  for (std::size_t i : kept_) keptValues_.push_back(pixels_[i]);
   std::sort(deferred_.begin(), deferred_.end(),
             [](const DeferredRun& a, const DeferredRun& b) { return a.x < b.x; });
   int top = height_, bottom = 0;
@@ -137,10 +127,11 @@ void Canvas::Flush() const {
     bottom = std::max(bottom, run.bottom);
     first = last;
   }
-  for (const auto& [i, value] : kept) pixels_[i] = value;
+  for (std::size_t k = 0; k < kept_.size(); ++k) pixels_[kept_[k]] = keptValues_[k];
   const int left = deferred_.front().x, right = deferred_.back().x + 1;
   for (const DeferredRun& run : deferred_) deferredAt_[static_cast<std::size_t>(run.x)] = 0;
   deferred_.clear();
+  kept_.clear();
   MarkBand(left, right, top, bottom);
 }
 

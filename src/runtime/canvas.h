@@ -108,22 +108,23 @@ class Canvas {
   // marking each of their rows would cost more than the run itself.
   mutable int bandLeft_ = 0, bandRight_ = 0, bandTop_ = 0, bandBottom_ = 0;
 
-  // A vertical run not yet written, with the rows that points drew over it
-  // since (they stay as drawn).
+  // A vertical run not yet written.
   struct DeferredRun {
     int x, top, bottom;  // rows [top, bottom)
     std::uint32_t pixel;
-    std::vector<int> keep;
   };
+  // A point drawn over a pending run stays as drawn: its pixel is noted.
   void KeepOverDeferred(int x, int y) {
     const int k = deferredAt_[static_cast<std::size_t>(x)];
     if (k == 0) return;
-    DeferredRun& run = deferred_[static_cast<std::size_t>(k - 1)];
-    if (y >= run.top && y < run.bottom) run.keep.push_back(y);
+    const DeferredRun& run = deferred_[static_cast<std::size_t>(k - 1)];
+    if (y >= run.top && y < run.bottom) kept_.push_back(static_cast<std::size_t>(y) * stride_ + x);
   }
   void Defer(int x, int top, int bottom);
   void MarkBand(int left, int right, int top, int bottom) const;
   mutable std::vector<DeferredRun> deferred_;
+  mutable std::vector<std::size_t> kept_;  // buffer indices of pixels drawn over runs
+  mutable std::vector<std::uint32_t> keptValues_;
   mutable std::vector<int> deferredAt_;  // per column: index + 1 in deferred_, 0 for none
 };
 
