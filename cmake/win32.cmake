@@ -53,3 +53,18 @@ add_executable(win32host_load_probe tests/win32host/load_probe.cpp ${GLIMMERFEN_
 target_include_directories(win32host_load_probe PRIVATE src/assets)
 target_link_libraries(win32host_load_probe PRIVATE runtime_win32)
 target_link_options(win32host_load_probe PRIVATE ${STATIC_FLAGS})
+
+# Not a test: times the profile scans on a real folder (run it by hand under
+# Wine or Windows).
+add_executable(win32_profiles_bench bench/win32_profiles_bench.cpp)
+target_link_libraries(win32_profiles_bench PRIVATE runtime_win32)
+target_compile_options(win32_profiles_bench PRIVATE -O2 -Wall -Wextra)
+target_link_options(win32_profiles_bench PRIVATE ${STATIC_FLAGS})
+
+# Not a test: times a drawn pass into the DIB section against the same pass
+# through GDI calls (run it by hand under Wine or Windows).
+add_executable(win32_draw_bench bench/win32_draw_bench.cpp ${GLIMMERFEN_RC})
+target_include_directories(win32_draw_bench PRIVATE src/assets)
+target_link_libraries(win32_draw_bench PRIVATE runtime_win32)
+target_compile_options(win32_draw_bench PRIVATE -O2 -Wall -Wextra)
+target_link_options(win32_draw_bench PRIVATE ${STATIC_FLAGS})

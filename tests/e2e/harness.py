@@ -4,12 +4,16 @@ display and acts on its windows through wininspect, the way a user would.
 Every wait has a deadline and polls a condition; nothing sleeps a fixed time.
 """
 
+import fcntl
 import os
 import select
 import shutil
 import signal
+import struct
 import subprocess
 import time
+import zlib
+from collections import namedtuple
 from pathlib import Path
 
 REPO = Path(__file__).resolve().parents[2]
@@ -32,6 +36,27 @@ class Skip(Exception):
 def windows_path(path):
     """The path as a Windows program under Wine sees it (drive Z: is /)."""
     return "Z:" + str(Path(path).resolve()).replace("/", "\\")
+
+
+def wait_until(condition, timeout_s, what, interval_s=0.05):
+    """Polls until the condition gives a true value and returns that value;
+    fails naming what did not happen."""
+    deadline = time.monotonic() + timeout_s
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() >= deadline:
+            raise AssertionError(f"{what}: not within {timeout_s} s")
+        time.sleep(interval_s)
+
+
+def folder_tree(root, leave_out=()):
+    """Every file under root, as its path relative to root (with "/") and its
+    bytes; names in leave_out are skipped wherever they lie."""
+    root = Path(root)
+    return {p.relative_to(root).as_posix(): p.read_bytes()
+            for p in sorted(root.rglob("*")) if p.is_file() and p.name not in leave_out}
 
 
 def unescape(text):
@@ -60,6 +85,87 @@ def unlock_tree(path):
 
 
 WINE_DISPLAY = REPO / "scripts" / "wine-display"
+
+
+# ---- what the screen shows ---------------------------------------------------
+
+class Screenshot:
+    """The whole display as captured by ImageMagick's import, as RGB."""
+
+    def __init__(self, ppm):
+        # P6, then width, height and the largest value, each after blanks.
+        fields, pos = [], 0
+        while len(fields) < 4:
+            while ppm[pos:pos + 1].isspace():
+                pos += 1
+            end = pos
+            while not ppm[end:end + 1].isspace():
+                end += 1
+            fields.append(ppm[pos:end])
+            pos = end
+        if fields[0] != b"P6" or fields[3] != b"255":
+            raise RuntimeError(f"not an 8-bit PPM image: {fields}")
+        self.width, self.height = int(fields[1]), int(fields[2])
+        self.data = ppm[pos + 1:pos + 1 + 3 * self.width * self.height]
+
+    def pixel(self, x, y):
+        if not (0 <= x < self.width and 0 <= y < self.height):
+            return (0, 0, 0)
+        i = 3 * (y * self.width + x)
+        return tuple(self.data[i:i + 3])
+
+    def region(self, left, top, right, bottom):
+        """The pixels of a rectangle (right and bottom outside)."""
+        return [self.pixel(x, y) for y in range(top, bottom) for x in range(left, right)]
+
+    def save_png(self, path):
+        def chunk(kind, body):
+            return (struct.pack(">I", len(body)) + kind + body
+                    + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF))
+        row = 3 * self.width
+        raw = b"".join(b"\0" + self.data[y * row:(y + 1) * row] for y in range(self.height))
+        Path(path).write_bytes(
+            b"\x89PNG\r\n\x1a\n"
+            + chunk(b"IHDR", struct.pack(">IIBBBBB", self.width, self.height, 8, 2, 0, 0, 0))
+            + chunk(b"IDAT", zlib.compress(raw, 6)) + chunk(b"IEND", b""))
+
+
+class Picture:
+    """One of the program's two pixel pictures, read from its picture data:
+    the points that are drawn, each with the colour it shows at full
+    brightness (the value's low three bytes, red lowest)."""
+
+    def __init__(self, values, columns, rows):
+        self.columns, self.rows = columns, rows
+        self.points = []
+        for r in range(rows):
+            for c in range(columns):
+                v = values[r * columns + c]
+                if v > 0:
+                    self.points.append((c, r, (v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF)))
+
+    def match(self, shot, left, top):
+        """The share of the drawn points that the screen shows in their own
+        colour with the picture's first column and row at (left, top)."""
+        hits = sum(1 for c, r, colour in self.points if shot.pixel(left + c, top + r) == colour)
+        return hits / len(self.points)
+
+
+def program_pictures():
+    """(TitlePicture, StartPicture) from the program's own picture data."""
+    data = (REPO / "src" / "assets" / "binpics.bin").read_bytes()
+    values = struct.unpack(f"<{len(data) // 4}i", data)
+    return Picture(values[:312 * 64], 312, 64), Picture(values[312 * 64:], 83, 40)
+
+
+def pixel_places(coordinate):
+    """Where a picture whose head eases to this coordinate can end up: the
+    nearest pixel, or either neighbour of a half."""
+    low = int(coordinate // 1)
+    return [low] if coordinate == low else [low, low + 1]
+
+
+Control = namedtuple("Control", "id cls visible enabled left top right bottom text")
 
 
 class Display:
@@ -95,6 +201,33 @@ class Display:
                 self.proc.wait(10)
             except subprocess.TimeoutExpired:
                 self.proc.kill()
+
+
+# ---- the stand-in game --------------------------------------------------------
+
+STANDIN_FILES = ("standin-report.txt", "standin-report.tmp", "standin-config.txt",
+                 "standin-stop", "standin-exit.txt", "standin-exit.tmp")
+
+
+def read_fields(path):
+    """A stand-in file's "key=value" lines; keys that repeat give lists.
+    None while the file does not exist."""
+    try:
+        text = Path(path).read_bytes().decode("latin-1")
+    except FileNotFoundError:
+        return None
+    fields = {}
+    for line in text.split("\r\n"):
+        key, eq, value = line.partition("=")
+        if not eq:
+            continue
+        if key in fields:
+            if not isinstance(fields[key], list):
+                fields[key] = [fields[key]]
+            fields[key].append(value)
+        else:
+            fields[key] = value
+    return fields
 
 
 class Session:
@@ -236,6 +369,82 @@ class Session:
         if rc != 0:
             raise AssertionError(f"the first run ended with {rc}")
 
+    # ---- the window as a user sees it ----------------------------------
+
+    def client(self):
+        """The window's drawing area on screen: x, y, width, height."""
+        return tuple(int(v) for v in self.act("client", "Glimmerfen").split())
+
+    def controls(self, title="Glimmerfen"):
+        r = self.inspect("controls", title)
+        if r.returncode != 0:
+            raise AssertionError(f"wininspect controls: {r.stderr.decode().strip()}")
+        rows = []
+        for line in r.stdout.decode("latin-1").splitlines():
+            f = line.split("\t", 8)
+            rows.append(Control(int(f[0]), f[1], f[2] == "1", f[3] == "1",
+                                *(int(v) for v in f[4:8]), unescape(f[8])))
+        return rows
+
+    def window_enabled(self, title="Glimmerfen"):
+        return self.act("enabled", title) == "1"
+
+    def list_entry(self, text):
+        """The list entry with that text: (x, y) of its row's centre on
+        screen, its index, and whether it is selected."""
+        x, y, index, selected = self.act("item", "Glimmerfen", text).split()
+        return (int(x), int(y)), int(index), selected == "1"
+
+    def window_at(self, x, y):
+        """The window under a point of the screen: whether it is ours, its
+        top-level title, and the id of the control there (0: the window)."""
+        owned, title, control = self.act("at", str(x), str(y)).split("\t")
+        return owned == "1", unescape(title), int(control)
+
+    def short_path(self, path):
+        return self.act("shortpath", path)
+
+    def screenshot(self):
+        r = subprocess.run(["import", "-display", self.display.name, "-window", "root", "-depth", "8", "ppm:-"],
+                           stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=60)
+        if r.returncode != 0:
+            raise RuntimeError(f"import: {r.stderr.decode().strip()}")
+        return Screenshot(r.stdout)
+
+    def click(self, x, y, control=0, timeout_s=20):
+        """A real press and release of the left button at a point of the
+        screen, once the window shows there the control with that id (0: the
+        window's own surface), so the press cannot land on another program's
+        window. Gives the wall-clock time just before the press."""
+        wait_until(lambda: self.window_at(x, y) == (True, "Glimmerfen", control), timeout_s,
+                   f"our control {control} at ({x}, {y}) (there: {self.window_at(x, y)})", 0.2)
+        env = dict(os.environ, DISPLAY=self.display.name)
+        subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y)], env=env, check=True,
+                       timeout=30)
+        pressed_at = time.time()
+        subprocess.run(["xdotool", "click", "1"], env=env, check=True, timeout=30)
+        return pressed_at
+
+    # ---- the stand-in ----------------------------------------------------
+
+    def configure_standin(self, exit_after_ms=0, exit_code=0):
+        (self.game / "standin-config.txt").write_bytes(
+            f"exit_after_ms={exit_after_ms}\r\nexit_code={exit_code}\r\n".encode())
+
+    def standin_report(self):
+        return read_fields(self.game / "standin-report.txt")
+
+    def standin_exit(self):
+        return read_fields(self.game / "standin-exit.txt")
+
+    def stop_standin(self):
+        (self.game / "standin-stop").write_bytes(b"")
+
+    def clear_standin(self):
+        """Forgets the last game's files before the next one."""
+        for name in ("standin-report.txt", "standin-stop", "standin-exit.txt"):
+            (self.game / name).unlink(missing_ok=True)
+
     def diagnostics(self):
         lines = [f"case folder: {self.dir}"]
         try:
@@ -275,6 +484,27 @@ def check_equal(actual, expected, what):
         raise AssertionError(f"{what}:\n  expected {expected!r}\n  actual   {actual!r}")
 
 
+def uses_pointer(case):
+    """Marks a case that moves the display's one mouse pointer: it runs alone
+    on the display, with no other case's window over its own."""
+    case.uses_pointer = True
+    return case
+
+
+def take_display(session, exclusive):
+    """Cases that use the pointer hold the display alone; the others share it
+    with each other. The lock goes with the file when the case ends."""
+    path = Path(session.env["WINEPREFIX"] + ".pointer.lock")
+    lock = open(path, "a")
+    mode = fcntl.LOCK_EX if exclusive else fcntl.LOCK_SH
+    try:
+        fcntl.flock(lock, mode | fcntl.LOCK_NB)
+    except BlockingIOError:
+        print(f"waiting for the display {session.display.name} ({path})", flush=True)
+        fcntl.flock(lock, mode)
+    return lock
+
+
 def main(cases, argv):
     import argparse
     ap = argparse.ArgumentParser(description="end-to-end cases under Wine")
@@ -284,7 +514,9 @@ def main(cases, argv):
     args = ap.parse_args(argv)
 
     session = Session(args.case, args.win32_build, args.work)
+    lock = None
     try:
+        lock = take_display(session, getattr(cases[args.case], "uses_pointer", False))
         cases[args.case](session)
     except Skip as e:
         print(f"SKIP {args.case}: {e}")
@@ -294,5 +526,7 @@ def main(cases, argv):
         return 1
     finally:
         session.close()
+        if lock is not None:
+            lock.close()
     print(f"PASS {args.case}")
     return 0

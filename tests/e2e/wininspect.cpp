@@ -10,7 +10,18 @@
 //     cputime TITLE                user + kernel CPU ms of the owning process
 //     handles TITLE                handle count of the owning process
 //     client TITLE                 client area on screen: x y width height
+//     enabled TITLE                1 when the window takes input, else 0
+//     controls TITLE               every control: id, class, visible, enabled,
+//                                  its rectangle on screen (left top right
+//                                  bottom, right and bottom outside), text
+//     item TITLE TEXT              the list box entry with that text: the centre
+//                                  of its row on screen (x y), its index, and 1
+//                                  when it is the selected one
+//     at X Y                       the window under a point of the screen: 1 when
+//                                  it is ours, its top-level title, and the id of
+//                                  the control there (0: the window itself)
 //     list                         every top-level window: pid, visible, title
+//     shortpath PATH               the system's short form of a path
 //
 // --exe-in keeps to windows of processes whose program file lies under FOLDER,
 // so tests that share one Wine prefix never act on each other's windows.
@@ -318,6 +329,98 @@ int Client(const std::string& title) {
   return 0;
 }
 
+int Enabled(const std::string& title) {
+  HWND hwnd = RequireTop(title);
+  if (!hwnd) return 1;
+  std::printf("%d\n", IsWindowEnabled(hwnd) ? 1 : 0);
+  return 0;
+}
+
+int Controls(const std::string& title) {
+  HWND hwnd = RequireTop(title);
+  if (!hwnd) return 1;
+  for (HWND child : Children(hwnd)) {
+    RECT r;
+    if (!GetWindowRect(child, &r)) continue;
+    std::printf("%d\t%s\t%d\t%d\t%ld\t%ld\t%ld\t%ld\t%s\n", GetDlgCtrlID(child), ClassOf(child).c_str(),
+                IsWindowVisible(child) ? 1 : 0, IsWindowEnabled(child) ? 1 : 0, r.left, r.top, r.right,
+                r.bottom, Escaped(TextOf(child)).c_str());
+  }
+  return 0;
+}
+
+// The list's messages that answer in their result, or fill a text buffer,
+// are carried across processes; item rectangles are not, so the row is
+// worked out from the row height and the first row shown.
+bool ListMessage(HWND list, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  DWORD_PTR r = 0;
+  if (!SendMessageTimeoutW(list, message, wParam, lParam, SMTO_ABORTIFHUNG, 2000, &r)) return false;
+  *result = static_cast<LRESULT>(r);
+  return *result != LB_ERR;
+}
+
+int Item(const std::string& title, const std::string& text) {
+  HWND hwnd = RequireTop(title);
+  if (!hwnd) return 1;
+  for (HWND list : Children(hwnd)) {
+    if (LowerAscii(ClassOf(list)) != "listbox") continue;
+    LRESULT count = 0, top = 0, height = 0, selected = 0;
+    if (!ListMessage(list, LB_GETCOUNT, 0, 0, &count) || !ListMessage(list, LB_GETTOPINDEX, 0, 0, &top) ||
+        !ListMessage(list, LB_GETITEMHEIGHT, 0, 0, &height))
+      return 2;
+    if (!ListMessage(list, LB_GETCURSEL, 0, 0, &selected)) selected = -1;
+    for (LRESULT i = 0; i < count; ++i) {
+      LRESULT length = 0;
+      if (!ListMessage(list, LB_GETTEXTLEN, i, 0, &length)) continue;
+      // Asked in the wide form: Wine hands an ANSI request to another
+      // process's Unicode list without converting the entry.
+      std::vector<wchar_t> wide(length + 2);
+      DWORD_PTR got = 0;
+      if (!SendMessageTimeoutW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(wide.data()), SMTO_ABORTIFHUNG,
+                               2000, &got) ||
+          static_cast<LRESULT>(got) == LB_ERR)
+        continue;
+      std::vector<char> buf(got * 2 + 2);
+      const int n = WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(got), buf.data(),
+                                        static_cast<int>(buf.size()), nullptr, nullptr);
+      if (std::string(buf.data(), n > 0 ? n : 0) != text) continue;
+      RECT client;
+      GetClientRect(list, &client);
+      POINT centre{client.right / 2, static_cast<LONG>((i - top) * height + height / 2)};
+      ClientToScreen(list, &centre);
+      std::printf("%ld %ld %ld %d\n", centre.x, centre.y, static_cast<long>(i), i == selected ? 1 : 0);
+      return 0;
+    }
+  }
+  std::fprintf(stderr, "wininspect: no list entry \"%s\" in \"%s\"\n", text.c_str(), title.c_str());
+  return 1;
+}
+
+int At(long x, long y) {
+  HWND hit = WindowFromPoint(POINT{x, y});
+  if (!hit) {
+    std::printf("0\t\t0\n");
+    return 0;
+  }
+  HWND top = GetAncestor(hit, GA_ROOT);
+  char buf[512];
+  int n = GetWindowTextA(top, buf, sizeof buf);
+  std::printf("%d\t%s\t%d\n", OwnedByWatchedProcess(top) ? 1 : 0,
+              Escaped(std::string(buf, n > 0 ? n : 0)).c_str(), hit == top ? 0 : GetDlgCtrlID(hit));
+  return 0;
+}
+
+int ShortPath(const std::string& path) {
+  char buf[MAX_PATH * 4];
+  const DWORD n = GetShortPathNameA(path.c_str(), buf, sizeof buf);
+  if (n == 0 || n >= sizeof buf) {
+    std::fprintf(stderr, "wininspect: no short form of \"%s\" (error %lu)\n", path.c_str(), GetLastError());
+    return 1;
+  }
+  std::printf("%s\n", buf);
+  return 0;
+}
+
 BOOL CALLBACK PrintTop(HWND hwnd, LPARAM) {
   char buf[512];
   int n = GetWindowTextA(hwnd, buf, sizeof buf);
@@ -332,7 +435,8 @@ BOOL CALLBACK PrintTop(HWND hwnd, LPARAM) {
 int Usage() {
   std::fprintf(stderr,
                "usage: wininspect [--exe-in FOLDER] wait|gone TITLE MS | press TITLE BUTTON |\n"
-               "       filedialog TITLE PATH | close|cputime|handles|client TITLE | list\n");
+               "       filedialog TITLE PATH | close|cputime|handles|client|enabled|controls TITLE |\n"
+               "       item TITLE TEXT | at X Y | list | shortpath PATH\n");
   return 2;
 }
 
@@ -367,6 +471,16 @@ int main(int argc, char** argv) {
     rc = Handles(args[1]);
   } else if (cmd == "client" && n == 2) {
     rc = Client(args[1]);
+  } else if (cmd == "shortpath" && n == 2) {
+    rc = ShortPath(args[1]);
+  } else if (cmd == "enabled" && n == 2) {
+    rc = Enabled(args[1]);
+  } else if (cmd == "controls" && n == 2) {
+    rc = Controls(args[1]);
+  } else if (cmd == "item" && n == 3) {
+    rc = Item(args[1], args[2]);
+  } else if (cmd == "at" && n == 3) {
+    rc = At(std::strtol(args[1].c_str(), nullptr, 10), std::strtol(args[2].c_str(), nullptr, 10));
   } else {
     return Usage();
   }

@@ -2,17 +2,21 @@
 // It shows no window. At start it writes "standin-report.txt" in its working
 // folder with what it was given and what it finds:
 //
+//   started_at_ms=<the wall clock at start, ms since 1970>
 //   command_line=<the command line exactly as received>
 //   working_folder=<the current folder>
 //   player_file=<path under the working folder>\t<size>   (one per file, sorted)
 //   name_sound=<folder after -path>\sound\curname.wav
 //   name_sound_size=<size, or -1 when missing>
 //   name_sound_riff_wave=<1 when the first 44 bytes hold RIFF, WAVE and "fmt ">
+//   name_sound_crc32=<CRC-32 of the whole file, 8 hex digits; 0 when missing>
 //
 // Then it waits until the file "standin-stop" appears in the working folder,
 // or until exit_after_ms have passed (from "standin-config.txt": lines
 // "exit_after_ms=N", 0 for no limit, default 60000; "exit_code=N", default 0),
-// and exits with exit_code.
+// writes "standin-exit.txt" ("exit_at_ms=<the wall clock>") and exits with
+// exit_code. The wall clock lets a test measure what happens around the game
+// against its own clock.
 #include <windows.h>
 
 #include <algorithm>
@@ -94,13 +98,35 @@ void ListFiles(const std::string& folder, std::vector<std::string>& out) {
   FindClose(find);
 }
 
-// Size, and whether the header looks like a WAV file; size -1 when missing.
-long long CheckWave(const std::string& path, bool* riffWave) {
+unsigned long long WallClockMs() {
+  FILETIME ft;
+  GetSystemTimeAsFileTime(&ft);
+  const unsigned long long ticks = (static_cast<unsigned long long>(ft.dwHighDateTime) << 32) | ft.dwLowDateTime;
+  return (ticks - 116444736000000000ULL) / 10000ULL;  // 100 ns since 1601 -> ms since 1970
+}
+
+// The CRC-32 of zlib and PNG (reflected, polynomial 0xEDB88320).
+unsigned long Crc32(unsigned long crc, const unsigned char* data, size_t size) {
+  crc = ~crc & 0xFFFFFFFFUL;
+  for (size_t i = 0; i < size; ++i) {
+    crc ^= data[i];
+    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320UL & (0UL - (crc & 1UL)));
+  }
+  return ~crc & 0xFFFFFFFFUL;
+}
+
+// Size, checksum, and whether the header looks like a WAV file; size -1 when
+// missing.
+long long CheckWave(const std::string& path, bool* riffWave, unsigned long* crc) {
   *riffWave = false;
+  *crc = 0;
   FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) return -1;
   unsigned char head[44] = {};
   const size_t got = std::fread(head, 1, sizeof head, f);
+  *crc = Crc32(0, head, got);
+  unsigned char buf[8192];
+  for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) *crc = Crc32(*crc, buf, n);
   std::fseek(f, 0, SEEK_END);
   const long long size = std::ftell(f);
   std::fclose(f);
@@ -109,7 +135,7 @@ long long CheckWave(const std::string& path, bool* riffWave) {
   return size;
 }
 
-void WriteReport() {
+void WriteReport(unsigned long long startedAtMs) {
   const std::string commandLine = GetCommandLineA();
   char cwd[MAX_PATH * 2] = {};
   GetCurrentDirectoryA(sizeof cwd, cwd);
@@ -120,17 +146,20 @@ void WriteReport() {
 
   const std::string sound = PathArgument(commandLine) + "\\sound\\curname.wav";
   bool riffWave = false;
-  const long long soundSize = CheckWave(sound, &riffWave);
+  unsigned long crc = 0;
+  const long long soundSize = CheckWave(sound, &riffWave, &crc);
 
   // Written aside and moved into place, so a reader never sees half of it.
   FILE* f = std::fopen("standin-report.tmp", "wb");
   if (!f) return;
+  std::fprintf(f, "started_at_ms=%llu\r\n", startedAtMs);
   std::fprintf(f, "command_line=%s\r\n", commandLine.c_str());
   std::fprintf(f, "working_folder=%s\r\n", cwd);
   for (const std::string& p : players) std::fprintf(f, "player_file=%s\r\n", p.c_str());
   std::fprintf(f, "name_sound=%s\r\n", sound.c_str());
   std::fprintf(f, "name_sound_size=%lld\r\n", soundSize);
   std::fprintf(f, "name_sound_riff_wave=%d\r\n", riffWave ? 1 : 0);
+  std::fprintf(f, "name_sound_crc32=%08lx\r\n", crc);
   std::fclose(f);
   MoveFileExA("standin-report.tmp", "standin-report.txt", MOVEFILE_REPLACE_EXISTING);
 }
@@ -138,12 +167,18 @@ void WriteReport() {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+  const unsigned long long startedAtMs = WallClockMs();
   const Settings settings = ReadSettings();
-  WriteReport();
+  WriteReport(startedAtMs);
   const DWORD start = GetTickCount();
   while (GetFileAttributesA("standin-stop") == INVALID_FILE_ATTRIBUTES) {
     if (settings.exitAfterMs != 0 && GetTickCount() - start >= settings.exitAfterMs) break;
-    Sleep(50);
+    Sleep(10);
+  }
+  if (FILE* f = std::fopen("standin-exit.tmp", "wb")) {
+    std::fprintf(f, "exit_at_ms=%llu\r\n", WallClockMs());
+    std::fclose(f);
+    MoveFileExA("standin-exit.tmp", "standin-exit.txt", MOVEFILE_REPLACE_EXISTING);
   }
   return static_cast<int>(settings.exitCode);
 }
