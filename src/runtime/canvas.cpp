@@ -18,11 +18,6 @@ void Canvas::Attach(std::uint32_t* pixels, int width, int height, int stride) {
   deferredAt_.assign(static_cast<std::size_t>(width_), 0);
 }
 
-void Canvas::SetColour(Colour colour) {
-  const std::uint32_t r = colour & 0xFF, g = (colour >> 8) & 0xFF, b = (colour >> 16) & 0xFF;
-  pixel_ = (r << 16) | (g << 8) | b;
-}
-
 Colour Canvas::ColourAt(int x, int y) const {
   Flush();
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
@@ -81,7 +76,7 @@ void Canvas::HorizontalSpan(long long y, long long x1, long long x2) {
   // A run of one row is filled whole: far cheaper than testing each pixel,
   // and the host compares changed rows with what it shows anyway.
   std::uint32_t* row = pixels_ + static_cast<std::size_t>(y) * stride_;
-  std::fill(row + x1, row + x2 + 1, pixel_);
+  Fill(row + x1, static_cast<std::size_t>(x2 - x1 + 1), pixel_);
   MarkRow(static_cast<int>(y), static_cast<int>(x1), static_cast<int>(x2) + 1);
 }
 
@@ -121,7 +116,7 @@ void Canvas::Flush() const {
     const int width = deferred_[last - 1].x + 1 - run.x;
     for (int y = run.top; y < run.bottom; ++y) {
       std::uint32_t* p = pixels_ + static_cast<std::size_t>(y) * stride_ + run.x;
-      std::fill(p, p + width, run.pixel);
+      Fill(p, static_cast<std::size_t>(width), run.pixel);
     }
     top = std::min(top, run.top);
     bottom = std::max(bottom, run.bottom);

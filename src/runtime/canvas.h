@@ -3,7 +3,10 @@
 // The Win32 host points it at its DIB section, the test host at a vector.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "runtime/runtime.h"
@@ -23,7 +26,10 @@ class Canvas {
   int width() const { return width_; }
   int height() const { return height_; }
 
-  void SetColour(Colour colour);  // red in the low byte, as the program speaks
+  // Red in the low byte, as the program speaks; the buffer holds it high.
+  void SetColour(Colour colour) {
+    pixel_ = ((colour & 0xFF) << 16) | (colour & 0xFF00) | ((colour >> 16) & 0xFF);
+  }
   std::uint32_t pixel_value() const { return pixel_; }
 
   void Point(double x, double y) {
@@ -48,7 +54,7 @@ class Canvas {
   // beyond +-1e9 (and NaN) are far outside any area: refused, which keeps
   // the integer arithmetic of the line walk safe.
   static bool ToPixel(double v, long long* out) {
-    if (!(v > -1e9 && v < 1e9)) return false;
+    if (!(std::fabs(v) < 1e9)) return false;
     // floor(v + 0.5) by a conversion that truncates: std::floor is a slow
     // library call on 32-bit x86, and this runs for every point drawn.
     const double h = v + 0.5;
@@ -78,22 +84,32 @@ class Canvas {
   }
   void MarkRow(int y, int left, int right) {
     RowSpan& s = changed_[static_cast<std::size_t>(y)];
+    // Most points land in a row that their erase line has just marked whole;
+    // a marked row always lies within [changedTop_, changedBottom_).
+    if (left >= s.left && right <= s.right) return;
     if (s.empty()) {
       s.left = left;
       s.right = right;
     } else {
-      if (left < s.left) s.left = left;
-      if (right > s.right) s.right = right;
+      s.left = std::min(s.left, left);
+      s.right = std::max(s.right, right);
     }
     if (changedTop_ == changedBottom_) {
       changedTop_ = y;
       changedBottom_ = y + 1;
     } else {
-      if (y < changedTop_) changedTop_ = y;
-      if (y >= changedBottom_) changedBottom_ = y + 1;
+      changedTop_ = std::min(changedTop_, y);
+      changedBottom_ = std::max(changedBottom_, y + 1);
     }
   }
   void HorizontalSpan(long long y, long long x1, long long x2);
+  // Fills n pixels; black (every erase line) goes through memset.
+  static void Fill(std::uint32_t* p, std::size_t n, std::uint32_t pixel) {
+    if (pixel == 0)
+      std::memset(p, 0, n * sizeof(std::uint32_t));
+    else
+      std::fill(p, p + n, pixel);
+  }
   void VerticalSpan(long long x, long long y1, long long y2);
 
   std::uint32_t* pixels_ = nullptr;
