@@ -47,7 +47,8 @@ endif()
 # program's windows, so they run side by side.
 # Beside the native build: build/native -> build/e2e/<case>.
 get_filename_component(E2E_WORK_DIR ${CMAKE_BINARY_DIR}/../e2e ABSOLUTE)
-set(E2E_CASES missing_archive startup_records first_run_dialog write_protected)
+set(E2E_CASES missing_archive startup_records first_run_dialog write_protected
+    front_screen no_player game_road failed_start twenty_games)
 foreach(case IN LISTS E2E_CASES)
   add_test(NAME e2e.${case}
            COMMAND ${NO_DISPLAY} ${PYTHON3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/e2e/cases.py

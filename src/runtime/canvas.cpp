@@ -12,7 +12,7 @@ void Canvas::Attach(std::uint32_t* pixels, int width, int height, int stride) {
   stride_ = stride;
   changed_.assign(static_cast<std::size_t>(height_), RowSpan());
   changedTop_ = changedBottom_ = 0;
-  bandLeft_ = bandRight_ = bandTop_ = bandBottom_ = 0;
+  bands_.clear();
   deferred_.clear();  // a new buffer: what was pending belonged to the old one
   kept_.clear();
   deferredAt_.assign(static_cast<std::size_t>(width_), 0);
@@ -27,33 +27,25 @@ Colour Canvas::ColourAt(int x, int y) const {
 
 int Canvas::ChangedTop() const {
   Flush();
-  if (bandRight_ <= bandLeft_) return changedTop_;
-  return changedTop_ == changedBottom_ ? bandTop_ : std::min(changedTop_, bandTop_);
+  return changedTop_;
 }
 
 int Canvas::ChangedBottom() const {
   Flush();
-  if (bandRight_ <= bandLeft_) return changedBottom_;
-  return changedTop_ == changedBottom_ ? bandBottom_ : std::max(changedBottom_, bandBottom_);
+  return changedBottom_;
 }
 
 RowSpan Canvas::ChangedSpan(int y) const {
   Flush();
-  RowSpan s;
-  if (y >= changedTop_ && y < changedBottom_) s = changed_[static_cast<std::size_t>(y)];
-  if (bandRight_ > bandLeft_ && y >= bandTop_ && y < bandBottom_) {
-    if (s.empty()) return RowSpan{bandLeft_, bandRight_};
-    s.left = std::min(s.left, bandLeft_);
-    s.right = std::max(s.right, bandRight_);
-  }
-  return s;
+  if (y < changedTop_ || y >= changedBottom_) return RowSpan();
+  return changed_[static_cast<std::size_t>(y)];
 }
 
 void Canvas::ClearChanged() {
   Flush();
   for (int y = changedTop_; y < changedBottom_; ++y) changed_[static_cast<std::size_t>(y)] = RowSpan();
   changedTop_ = changedBottom_ = 0;
-  bandLeft_ = bandRight_ = bandTop_ = bandBottom_ = 0;
+  bands_.clear();
 }
 
 void Canvas::MarkChanged(int left, int top, int right, int bottom) {
@@ -105,7 +97,6 @@ void Canvas::Flush() const {
   for (std::size_t i : kept_) keptValues_.push_back(pixels_[i]);
   std::sort(deferred_.begin(), deferred_.end(),
             [](const DeferredRun& a, const DeferredRun& b) { return a.x < b.x; });
-  int top = height_, bottom = 0;
   for (std::size_t first = 0; first < deferred_.size();) {
     const DeferredRun& run = deferred_[first];
     std::size_t last = first + 1;
@@ -118,30 +109,37 @@ void Canvas::Flush() const {
       std::uint32_t* p = pixels_ + static_cast<std::size_t>(y) * stride_ + run.x;
       Fill(p, static_cast<std::size_t>(width), run.pixel);
     }
-    top = std::min(top, run.top);
-    bottom = std::max(bottom, run.bottom);
+    MarkBand(run.x, run.x + width, run.top, run.bottom);
     first = last;
   }
   for (std::size_t k = 0; k < kept_.size(); ++k) pixels_[kept_[k]] = keptValues_[k];
-  const int left = deferred_.front().x, right = deferred_.back().x + 1;
   for (const DeferredRun& run : deferred_) deferredAt_[static_cast<std::size_t>(run.x)] = 0;
   deferred_.clear();
   kept_.clear();
-  MarkBand(left, right, top, bottom);
 }
 
 void Canvas::MarkBand(int left, int right, int top, int bottom) const {
-  if (bandRight_ <= bandLeft_) {
-    bandLeft_ = left;
-    bandRight_ = right;
-    bandTop_ = top;
-    bandBottom_ = bottom;
-  } else {
-    bandLeft_ = std::min(bandLeft_, left);
-    bandRight_ = std::max(bandRight_, right);
-    bandTop_ = std::min(bandTop_, top);
-    bandBottom_ = std::max(bandBottom_, bottom);
+  // A band that meets one already recorded over the same rows joins it; past
+  // a handful, they all become one, which bounds the host's work.
+  for (PixelRect& band : bands_)
+    if (band.top == top && band.bottom == bottom && left <= band.right && right >= band.left) {
+      band.left = std::min(band.left, left);
+      band.right = std::max(band.right, right);
+      return;
+    }
+  constexpr std::size_t kMostBands = 8;
+  if (bands_.size() < kMostBands) {
+    bands_.push_back(PixelRect{left, top, right, bottom});
+    return;
   }
+  PixelRect all{left, top, right, bottom};
+  for (const PixelRect& band : bands_) {
+    all.left = std::min(all.left, band.left);
+    all.top = std::min(all.top, band.top);
+    all.right = std::max(all.right, band.right);
+    all.bottom = std::max(all.bottom, band.bottom);
+  }
+  bands_.assign(1, all);
 }
 
 void Canvas::Line(double x1, double y1, double x2, double y2) {

@@ -13,6 +13,11 @@
 
 namespace rt {
 
+// Pixels [left, right) x [top, bottom).
+struct PixelRect {
+  int left = 0, top = 0, right = 0, bottom = 0;
+};
+
 // Pixels [left, right) of one row; empty when right <= left.
 struct RowSpan {
   int left = 0, right = 0;
@@ -69,6 +74,13 @@ class Canvas {
   // nothing. Rows [ChangedTop(), ChangedBottom()) may hold spans.
   int ChangedTop() const;
   int ChangedBottom() const;
+  // Vertical runs are not in the rows' spans: they come as a few bands of
+  // neighbouring columns, so a full-height line far from the pictures does
+  // not widen every row's span.
+  const std::vector<PixelRect>& ChangedBands() const {
+    Flush();
+    return bands_;
+  }
   RowSpan ChangedSpan(int y) const;
   void ClearChanged();
   // What was drawn past the canvas (text through GDI) counts as changed.
@@ -120,9 +132,7 @@ class Canvas {
   std::vector<RowSpan> changed_;
   int changedTop_ = 0;
   int changedBottom_ = 0;
-  // Vertical runs are recorded as one band of columns over a band of rows:
-  // marking each of their rows would cost more than the run itself.
-  mutable int bandLeft_ = 0, bandRight_ = 0, bandTop_ = 0, bandBottom_ = 0;
+  mutable std::vector<PixelRect> bands_;
 
   // A vertical run not yet written.
   struct DeferredRun {

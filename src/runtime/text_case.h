@@ -16,5 +16,8 @@ std::size_t FindNoCase(const std::string& haystack, const std::string& needle, s
 // Whether name matches a pattern of '*' (any run) and '?' (any one
 // character), ignoring letter case.
 bool MatchesPattern(const std::string& name, const std::string& pattern);
+// Whether a file name (one component, no folder) names a device ("NUL",
+// "CON", "COM1", "lpt2.txt", ...): never a file, whatever the folder.
+bool IsDeviceName(const std::string& name);
 
 }  // namespace rt

@@ -11,8 +11,8 @@ import sys
 import time
 import zlib
 
-from harness import (REPO, Skip, check, check_equal, folder_tree, main, pixel_places,
-                     program_pictures, uses_pointer, wait_until, windows_path)
+from harness import (REPO, STANDIN_FILES, Skip, check, check_equal, folder_tree, main,
+                     pixel_places, program_pictures, uses_pointer, wait_until, windows_path)
 
 LINE_BREAKS = ("\r\n", "\r", "\n")
 
@@ -147,19 +147,33 @@ def write_protected(s):
 
 # ---- the front screen ------------------------------------------------------------
 
-def open_front_screen(s, players):
-    """A first run with the game's folder holding these players: the dialog
-    is answered and the window comes up. Gives GameExePath and the records
-    the start-up wrote."""
+def open_front_screen(s, players, extra_files=(), exe_content=None):
+    """A first run with the game's folder holding these players (and the
+    extra files, paths relative to the game folder): the dialog is answered
+    and the window comes up. Gives GameExePath."""
     s.install_program()
     exe = s.install_game(players=players)
+    for path in extra_files:
+        (s.game / path).parent.mkdir(parents=True, exist_ok=True)
+        (s.game / path).write_bytes(f"extra file {path}\r\n".encode())
+    if exe_content is not None:
+        (s.game / "JK.EXE").write_bytes(exe_content)
     s.start()
     s.wait_window("Find JK.EXE")
     s.act("filedialog", "Find JK.EXE", exe)
     s.wait_window("Glimmerfen")
-    startup = [b"Non-Existant:", f"Existance of:\t{exe}".encode("latin-1")]
-    check_equal(s.wait_debug(startup), startup, "debug records at start-up")
+    check_equal(s.wait_debug(startup_records_of(exe)), startup_records_of(exe),
+                "debug records at start-up")
     return exe
+
+
+def startup_records_of(exe):
+    """What a first run whose dialog was answered writes at start-up."""
+    return [b"Non-Existant:", f"Existance of:\t{exe}".encode("latin-1")]
+
+
+def players_folder(exe):
+    return exe[:exe.rindex("\\") + 1] + "player\\"
 
 
 class View:
@@ -254,12 +268,273 @@ def front_screen(s):
     check_equal(s.wait_exit(), 0, "exit code after closing the window")
 
 
+def holds(condition, seconds, what):
+    """Checks that the condition stays true for the given time (a thing that
+    must not happen, given the time it would take to show)."""
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        check(condition(), what)
+        time.sleep(0.1)
+
+
+def hidden_profiles(s):
+    return sorted(p.relative_to(s.game).as_posix() for p in s.game.rglob("*.nof"))
+
+
+@uses_pointer
+def no_player(s):
+    """No player in the game's folder: JKPaths asks for JK.EXE in light red,
+    and presses wherever the wandering start picture can be start nothing."""
+    # A folder that holds a profile under another name is no player.
+    exe = open_front_screen(s, [], extra_files=["player/Ghost/other.plr"])
+    jkpaths = wait_until(lambda: [c for c in s.controls() if c.text == "JK.EXE?"], 15,
+                         'JKPaths reading "JK.EXE?"')[0]
+
+    seen = {}
+
+    def light_red():
+        shot = s.screenshot()
+        seen["colour"] = brightest(shot.region(jkpaths.left, jkpaths.top, jkpaths.right,
+                                               jkpaths.bottom))
+        return all(abs(a - b) <= 8 for a, b in zip(seen["colour"], LIGHT_RED))
+
+    try:
+        wait_until(light_red, 15, "JKPaths' text in light red", 0.2)
+    except AssertionError as e:
+        raise AssertionError(f"{e}: its brightest pixel is {seen.get('colour')}")
+
+    view = View(s)
+    game_before = folder_tree(s.game)
+    mod_before = folder_tree(s.mod)
+    # Without a player the start picture's head stays at y 500 and wanders
+    # in x from 0 to 640: one of these presses lands in its box, wherever it
+    # is (80 apart, the box is 81 wide); one more where it rests with a player.
+    points = [view.screen(x, 519) for x in range(80, 721, 80)] + [view.hit_box_middle()]
+    for x, y in points:
+        s.click(x, y)
+
+    def nothing_started():
+        return (s.standin_report() is None and not (s.mod / "sound").exists()
+                and folder_tree(s.game) == game_before and folder_tree(s.mod) == mod_before)
+
+    holds(nothing_started, 3, "a press without a player changed the folders")
+    titles = [title for _, _, _, title in s.windows()]
+    check("FATAL" not in titles, f"a FATAL box after a press without a player: {titles}")
+    check(s.window_enabled(), "the window was switched off by a press without a player")
+    check_equal(s.debug_records(), startup_records_of(exe), "debug after the presses")
+
+    s.act("close", "Glimmerfen")
+    check_equal(s.wait_exit(), 0, "exit code after closing the window")
+
+
+NAME_SOUND = REPO / "src" / "assets" / "NAMES_Orvel.wav"
+ROAD_PLAYERS = ["Nullwick", "Alpha", "Oxa Prime"]
+# A second profile beside one player's own, and a file that is no profile.
+ROAD_EXTRAS = ["player/Oxa Prime/Spare.plr", "player/Alpha/notes.txt"]
+
+
+def choose_player(s, name):
+    """Clicks the player's entry in the list unless it is the selected one."""
+    place, _, selected = s.list_entry(name)
+    if not selected:
+        lists = [c for c in s.controls() if c.cls.lower() == "listbox"]
+        s.click(*place, lists[0].id)
+        wait_until(lambda: s.list_entry(name)[2], 10, f"{name} selected in the list")
+
+
+def game_files(s):
+    return folder_tree(s.game, leave_out=STANDIN_FILES)
+
+
+def press_start(s, view):
+    """Presses the middle of the start box; gives the press's wall-clock
+    time and the stand-in's report once it is there."""
+    pressed_at = s.click(*view.hit_box_middle())
+    report = wait_until(s.standin_report, 30, "the stand-in's report after the press")
+    return pressed_at, report
+
+
+def wait_restored(s, game_before):
+    """Waits for the end of a game's restore (the profiles' names back, the
+    window on again); gives the wall-clock time the names were seen back."""
+    wait_until(lambda: game_files(s) == game_before, 30,
+               "the game folder as before the game", 0.005)
+    restored_at = time.time()
+    wait_until(s.window_enabled, 10, "the window switched on again")
+    return restored_at
+
+
+def report_latencies(s, name, values_ms):
+    line = (f"{name}: " + " ".join(f"{v:.0f}" for v in values_ms) + " ms"
+            + (f" (median {statistics.median(values_ms):.0f}, max {max(values_ms):.0f})"
+               if len(values_ms) > 1 else ""))
+    print(line)
+    with open(s.dir / "latencies.txt", "a") as f:
+        f.write(line + "\n")
+
+
+@uses_pointer
+def game_road(s):
+    """A press on the start picture: the other players' profiles hidden, the
+    name sound in place, the game started as it expects; the window refuses
+    to close while it runs; all of it undone when the game ends."""
+    exe = open_front_screen(s, ROAD_PLAYERS, extra_files=ROAD_EXTRAS)
+    s.configure_standin(exit_after_ms=0)  # it ends at our word
+    choose_player(s, "Nullwick")
+    view = View(s)
+    wait_pictures_settled(s, view, title_too=False)
+    game_before = game_files(s)
+    mod_before = sorted(p.name for p in s.mod.iterdir())
+    mod_short = s.short_path(windows_path(s.mod))
+    game_short = s.short_path(windows_path(s.game) + "\\")
+    check(mod_short != windows_path(s.mod), "the program folder has a short form of its own")
+
+    pressed_at, report = press_start(s, view)
+    click_to_start = (int(report["started_at_ms"]) / 1000 - pressed_at) * 1000
+
+    check_equal(report["command_line"], f'"{exe}" -windowgui -path {mod_short}', "command line")
+    # The folder as the game reads it back, which drops the trailing backslash.
+    check_equal(report["working_folder"], game_short.rstrip("\\"),
+                "working folder (the short form of the game folder)")
+    sizes = {k: len(v) for k, v in game_before.items()}
+    expected_files = sorted(
+        (k[:-len(".plr")] + ".nof" if k.endswith(".plr") and not k.startswith("player/Nullwick/")
+         else k).replace("/", "\\") + f"\t{sizes[k]}"
+        for k in game_before if k.startswith("player/"))
+    check_equal(sorted(report["player_file"]), expected_files, "player files the game finds")
+    sound = NAME_SOUND.read_bytes()
+    check_equal(report["name_sound"], mod_short + "\\sound\\curname.wav", "name sound path")
+    check_equal((report["name_sound_size"], report["name_sound_crc32"]),
+                (str(len(sound)), f"{zlib.crc32(sound):08x}"), "name sound size and CRC-32")
+    check((s.mod / "sound" / "curname.wav").read_bytes() == sound,
+          "sound/curname.wav does not hold exactly the recording of Nullwick's name")
+
+    # While the game runs the window is off and a close is refused.
+    check(not s.window_enabled(), "the window is on while the game runs")
+    browse = control_with(s, "Browse")
+    check(not browse.enabled, "BrowseJK is on while the game runs")
+    s.act("close", "Glimmerfen")
+    holds(lambda: s.running() and "Glimmerfen" in [w[3] for w in s.windows() if w[1]], 1.5,
+          "the window went away at a close while the game runs")
+
+    s.stop_standin()
+    exited = wait_until(s.standin_exit, 30, "the stand-in's end")
+    restored_at = wait_restored(s, game_before)
+    exit_to_restore = (restored_at - int(exited["exit_at_ms"]) / 1000) * 1000
+    check(not (s.mod / "sound").exists(), "sound is still there after the game")
+    check_equal(sorted(p.name for p in s.mod.iterdir()), mod_before, "the program folder's files")
+    check(control_with(s, "Browse").enabled, "BrowseJK is off after the game")
+    lbl1 = control_with(s, "Game Play Information")
+    check_equal(one_break(lbl1.text), TIPS[0], "lbl1 after the game")
+    click_tip(s, lbl1, TIPS[1])
+    report_latencies(s, "click->start", [click_to_start])
+    report_latencies(s, "exit->restore", [exit_to_restore])
+
+    s.act("close", "Glimmerfen")
+    check_equal(s.wait_exit(), 0, "exit code after closing the window")
+    expected = startup_records_of(exe) + [players_folder(exe).encode("latin-1")]
+    check_equal(s.debug_records(), expected, "debug records after the game")
+
+
+@uses_pointer
+def failed_start(s):
+    """A JK.EXE that is no program: the FATAL box with the command line and
+    the system's reason, then the record, and everything undone."""
+    # Long enough for the patch test to read where it looks, and no program.
+    text = b"This is a text file, not a program.\r\n" * 5000
+    exe = open_front_screen(s, ["Nullwick", "Alpha"], exe_content=text)
+    choose_player(s, "Nullwick")
+    view = View(s)
+    wait_pictures_settled(s, view, title_too=False)
+    game_before = game_files(s)
+    mod_before = sorted(p.name for p in s.mod.iterdir())
+    command_line = f'"{exe}" -windowgui -path {s.short_path(windows_path(s.mod))}'
+
+    s.click(*view.hit_box_middle())
+    controls = s.wait_window("FATAL", 30000)
+    head = "\r".join(["Was unable to perform the execution...", "Executioner unhappy with",
+                      command_line]) + "\r"
+    texts = [one_break(t) for _, t in controls if one_break(t).startswith(head)]
+    check(len(texts) == 1, f"no control of the box starts {head!r}; the box holds {controls!r}")
+    reason = texts[0][len(head):]
+    check(reason and "\r" not in reason, f"the system's reason in the box: {reason!r}")
+    # The box holds the start: the preparations stand while it is open.
+    check_equal(hidden_profiles(s), ["player/Alpha/Alpha.nof"], "hidden profiles under the box")
+    check((s.mod / "sound" / "curname.wav").is_file(), "the name sound under the box")
+
+    s.act("press", "FATAL", "OK")
+    s.wait_gone("FATAL")
+    wait_restored(s, game_before)
+    check(not (s.mod / "sound").exists(), "sound is still there after the failed start")
+    check_equal(sorted(p.name for p in s.mod.iterdir()), mod_before, "the program folder's files")
+    record = ("ERROR: " + head + reason).encode("latin-1")
+    expected = startup_records_of(exe) + [players_folder(exe).encode("latin-1"), record]
+    check_equal(s.wait_debug(expected), expected, "debug records after the failed start")
+    print(f"the system's reason: {reason}")
+
+    s.act("close", "Glimmerfen")
+    check_equal(s.wait_exit(), 0, "exit code after closing the window")
+
+
+GAMES_IN_A_ROW = 20
+HANDLE_SLACK = 8
+
+
+@uses_pointer
+def twenty_games(s):
+    """After a first game, twenty more started and ended in a row: each is
+    undone, and the program holds no more handles at the end than after its
+    first game."""
+    exe = open_front_screen(s, ["Nullwick", "Alpha"], extra_files=ROAD_EXTRAS[1:])
+    choose_player(s, "Nullwick")
+    view = View(s)
+    wait_pictures_settled(s, view, title_too=False)
+    game_before = game_files(s)
+    mod_before = sorted(p.name for p in s.mod.iterdir())
+    handles = {"at start": int(s.act("handles", "Glimmerfen"))}
+
+    click_to_start, exit_to_restore = [], []
+    # One game first: what the first game sets up for good (the sound
+    # device, say) is no leak.
+    for game in range(GAMES_IN_A_ROW + 1):
+        s.clear_standin()
+        s.configure_standin(exit_after_ms=1 if game % 2 else 200)
+        pressed_at, report = press_start(s, view)
+        exited = wait_until(s.standin_exit, 30, f"the end of game {game}")
+        restored_at = wait_restored(s, game_before)
+        click_to_start.append((int(report["started_at_ms"]) / 1000 - pressed_at) * 1000)
+        exit_to_restore.append((restored_at - int(exited["exit_at_ms"]) / 1000) * 1000)
+        check(not (s.mod / "sound").exists(), f"sound is still there after game {game}")
+        if game == 0:
+            handles["after the first game"] = int(s.act("handles", "Glimmerfen"))
+    handles[f"after {GAMES_IN_A_ROW} more"] = int(s.act("handles", "Glimmerfen"))
+    print("handles: " + ", ".join(f"{k} {v}" for k, v in handles.items()))
+    report_latencies(s, "click->start", click_to_start)
+    report_latencies(s, "exit->restore", exit_to_restore)
+
+    growth = handles[f"after {GAMES_IN_A_ROW} more"] - handles["after the first game"]
+    check(growth <= HANDLE_SLACK, f"the handle count grew by {growth} over "
+          f"{GAMES_IN_A_ROW} games: {handles}")
+    s.clear_standin()
+    check_equal(game_files(s), game_before, "the game folder after the games")
+    check_equal(sorted(p.name for p in s.mod.iterdir()), mod_before, "the program folder's files")
+    expected = startup_records_of(exe) + [players_folder(exe).encode("latin-1")] * (GAMES_IN_A_ROW + 1)
+    check_equal(s.debug_records(), expected, "debug records after the games")
+
+    s.act("close", "Glimmerfen")
+    check_equal(s.wait_exit(), 0, "exit code after closing the window")
+
+
 CASES = {
     "missing_archive": missing_archive,
     "startup_records": startup_records,
     "first_run_dialog": first_run_dialog,
     "write_protected": write_protected,
     "front_screen": front_screen,
+    "no_player": no_player,
+    "game_road": game_road,
+    "failed_start": failed_start,
+    "twenty_games": twenty_games,
 }
 
 if __name__ == "__main__":

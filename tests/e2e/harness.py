@@ -55,8 +55,15 @@ def folder_tree(root, leave_out=()):
     """Every file under root, as its path relative to root (with "/") and its
     bytes; names in leave_out are skipped wherever they lie."""
     root = Path(root)
-    return {p.relative_to(root).as_posix(): p.read_bytes()
-            for p in sorted(root.rglob("*")) if p.is_file() and p.name not in leave_out}
+    tree = {}
+    for p in sorted(root.rglob("*")):
+        if p.name in leave_out or not p.is_file():
+            continue
+        try:
+            tree[p.relative_to(root).as_posix()] = p.read_bytes()
+        except FileNotFoundError:  # renamed under our feet: the next look sees it
+            tree[p.relative_to(root).as_posix()] = None
+    return tree
 
 
 def unescape(text):
@@ -201,6 +208,13 @@ class Display:
                 self.proc.wait(10)
             except subprocess.TimeoutExpired:
                 self.proc.kill()
+
+
+def pointer_at(env):
+    out = subprocess.run(["xdotool", "getmouselocation", "--shell"], env=env, check=True,
+                         stdout=subprocess.PIPE, timeout=30).stdout.decode()
+    fields = dict(line.split("=", 1) for line in out.split())
+    return int(fields["X"]), int(fields["Y"])
 
 
 # ---- the stand-in game --------------------------------------------------------
@@ -419,8 +433,10 @@ class Session:
         wait_until(lambda: self.window_at(x, y) == (True, "Glimmerfen", control), timeout_s,
                    f"our control {control} at ({x}, {y}) (there: {self.window_at(x, y)})", 0.2)
         env = dict(os.environ, DISPLAY=self.display.name)
-        subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y)], env=env, check=True,
-                       timeout=30)
+        # Not "--sync": it waits for a motion, and there is none when the
+        # pointer stands there already.
+        subprocess.run(["xdotool", "mousemove", str(x), str(y)], env=env, check=True, timeout=30)
+        wait_until(lambda: pointer_at(env) == (x, y), 10, f"the pointer at ({x}, {y})")
         pressed_at = time.time()
         subprocess.run(["xdotool", "click", "1"], env=env, check=True, timeout=30)
         return pressed_at
@@ -516,7 +532,11 @@ def main(cases, argv):
     session = Session(args.case, args.win32_build, args.work)
     lock = None
     try:
-        lock = take_display(session, getattr(cases[args.case], "uses_pointer", False))
+        pointer = getattr(cases[args.case], "uses_pointer", False)
+        missing = [t for t in ("xdotool", "import") if pointer and not shutil.which(t)]
+        if missing:
+            raise Skip(f"{' and '.join(missing)} not installed")
+        lock = take_display(session, pointer)
         cases[args.case](session)
     except Skip as e:
         print(f"SKIP {args.case}: {e}")

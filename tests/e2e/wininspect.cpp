@@ -8,7 +8,7 @@
 //     filedialog TITLE PATH        type PATH as the file name and press Open
 //     close TITLE                  ask the window to close (WM_CLOSE)
 //     cputime TITLE                user + kernel CPU ms of the owning process
-//     handles TITLE                handle count of the owning process
+//     handles TITLE                handles the owning process holds
 //     client TITLE                 client area on screen: x y width height
 //     enabled TITLE                1 when the window takes input, else 0
 //     controls TITLE               every control: id, class, visible, enabled,
@@ -307,9 +307,56 @@ int CpuTime(const std::string& title) {
   return 0;
 }
 
+// One entry of the system's handle list (its 32-bit layout).
+struct HandleEntry {
+  ULONG ownerPid;
+  UCHAR objectType;
+  UCHAR flags;
+  USHORT value;
+  PVOID object;
+  ULONG access;
+};
+static_assert(sizeof(void*) != 4 || sizeof(HandleEntry) == 16, "the 32-bit layout of the handle list");
+
+// The handles the process holds, counted in the system's handle list. Wine's
+// process list gives the size of the process's handle table instead, which
+// only ever doubles; -1 when the list cannot be had.
+long OpenHandles(DWORD pid) {
+  using QueryFn = LONG(WINAPI*)(ULONG, PVOID, ULONG, PULONG);
+  auto query = reinterpret_cast<QueryFn>(reinterpret_cast<void*>(
+      GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtQuerySystemInformation")));
+  if (!query) return -1;
+  const ULONG kSystemHandleInformation = 16;
+  std::vector<unsigned char> buf(1 << 16);
+  ULONG needed = 0;
+  LONG status;
+  while ((status = query(kSystemHandleInformation, buf.data(), buf.size(), &needed)) ==
+         static_cast<LONG>(0xC0000004L))  // too small: grow and ask again
+    buf.resize(buf.size() * 2);
+  if (status < 0) return -1;
+  ULONG count = 0;
+  std::memcpy(&count, buf.data(), sizeof count);
+  const size_t first = sizeof(ULONG_PTR);  // the entries follow the count, aligned
+  if (first + static_cast<size_t>(count) * sizeof(HandleEntry) > buf.size()) return -1;
+  long held = 0;
+  for (ULONG i = 0; i < count; ++i) {
+    HandleEntry entry;
+    std::memcpy(&entry, buf.data() + first + i * sizeof entry, sizeof entry);
+    if (entry.ownerPid == pid) ++held;
+  }
+  return held;
+}
+
 int Handles(const std::string& title) {
   HWND hwnd = RequireTop(title);
   if (!hwnd) return 1;
+  DWORD pid = 0;
+  GetWindowThreadProcessId(hwnd, &pid);
+  const long held = OpenHandles(pid);
+  if (held >= 0) {
+    std::printf("%ld\n", held);
+    return 0;
+  }
   ProcessEntry entry;
   if (!OwnerEntry(hwnd, &entry)) {
     std::fprintf(stderr, "wininspect: the owner is not in the process list\n");

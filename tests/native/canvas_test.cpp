@@ -7,7 +7,8 @@
 
 namespace {
 
-// The canvas writes vertical runs later, row by row. Whatever the order of
+// The canvas writes vertical runs later, row by row, and records them as
+// bands of columns. Whatever the order of
 // points and lines, the picture must be the one that writing every operation
 // at once gives, and every pixel that changed must be in the changed record.
 TEST(Canvas, DeferredRunsGiveThePictureOfWritingAtOnce) {
@@ -43,8 +44,10 @@ TEST(Canvas, DeferredRunsGiveThePictureOfWritingAtOnce) {
         const std::size_t i = static_cast<std::size_t>(y) * w + x;
         ASSERT_EQ(a[i], b[i]) << "trial " << trial << " at " << x << "," << y;
         if (a[i] != before[i]) {
-          ASSERT_TRUE(y >= deferred.ChangedTop() && y < deferred.ChangedBottom());
-          ASSERT_TRUE(x >= span.left && x < span.right) << "trial " << trial << " at " << x << "," << y;
+          bool recorded = y >= deferred.ChangedTop() && y < deferred.ChangedBottom() && x >= span.left && x < span.right;
+          for (const rt::PixelRect& band : deferred.ChangedBands())
+            recorded |= x >= band.left && x < band.right && y >= band.top && y < band.bottom;
+          ASSERT_TRUE(recorded) << "trial " << trial << " at " << x << "," << y;
         }
       }
     }

@@ -10,13 +10,17 @@
 
 namespace {
 
-// "y:left-right" for each row with a change.
+// "y:left-right" for each row with a change, then "band left-right top-bottom"
+// for each band of vertical runs.
 std::vector<std::string> ChangedRows(const rt::Canvas& c) {
   std::vector<std::string> rows;
   for (int y = c.ChangedTop(); y < c.ChangedBottom(); ++y) {
     const rt::RowSpan s = c.ChangedSpan(y);
     if (!s.empty()) rows.push_back(std::to_string(y) + ":" + std::to_string(s.left) + "-" + std::to_string(s.right));
   }
+  for (const rt::PixelRect& b : c.ChangedBands())
+    rows.push_back("band " + std::to_string(b.left) + "-" + std::to_string(b.right) + " " + std::to_string(b.top) +
+                   "-" + std::to_string(b.bottom));
   return rows;
 }
 
@@ -58,7 +62,7 @@ TEST(OnlyPixelsThatChangeAreRecorded) {
   CHECK_EQ(ChangedRows(c), std::vector<std::string>{});
   c.Line(-10, 3, 100, 3);
   c.Line(4, 18, 4, 50);
-  CHECK_EQ(ChangedRows(c), (std::vector<std::string>{"3:0-50", "18:4-5", "19:4-5"}));
+  CHECK_EQ(ChangedRows(c), (std::vector<std::string>{"3:0-50", "band 4-5 18-20"}));
   c.ClearChanged();
   c.SetColour(0x0000FF);
   c.Point(5, 5);
@@ -66,8 +70,8 @@ TEST(OnlyPixelsThatChangeAreRecorded) {
   c.Line(-10, 7, 100, 7);  // clipped to the row
   c.Line(2, 10, 2, 11);
   c.Line(0, 19, 3, 16);    // slanted
-  CHECK_EQ(ChangedRows(c), (std::vector<std::string>{"5:5-10", "7:0-50", "10:2-3", "11:2-3", "16:3-4", "17:2-3",
-                                                     "18:1-2", "19:0-1"}));
+  CHECK_EQ(ChangedRows(c), (std::vector<std::string>{"5:5-10", "7:0-50", "16:3-4", "17:2-3", "18:1-2", "19:0-1",
+                                                     "band 2-3 10-12"}));
   c.ClearChanged();
   c.Point(5, 5);  // the same colour again
   c.Line(0, 19, 3, 16);

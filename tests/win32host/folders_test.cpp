@@ -145,6 +145,17 @@ TEST(AttributesAndExistence) {
   CHECK(!host.FileExists(""));
 }
 
+// A configured path that names a device is no game: Windows would answer
+// for "NUL" or "CON" in any folder as if it were a file.
+TEST(DeviceNamesAreNoFiles) {
+  TempFolder temp;
+  temp.Write("null.txt", "a file whose name only starts like a device");
+  win32host::WinHost host;
+  for (const std::string& device : {"NUL"s, "CON"s, "nul.exe"s, temp / "CON", temp / "com1.txt", temp / "LPT9"})
+    CHECK(!host.FileExists(device));
+  CHECK(host.FileExists(temp / "null.txt"));
+}
+
 TEST(APathWithANulByteIsNeverItsPrefix) {
   TempFolder temp;
   temp.Write("a.plr", "keep");

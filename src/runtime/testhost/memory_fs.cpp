@@ -42,14 +42,6 @@ bool IsPrefixKey(const std::string& prefix, const std::string& key) {
 
 }  // namespace
 
-bool IsDeviceName(const std::string& name) {
-  std::string base = rt::UpperCase(name.substr(0, name.find('.')));
-  while (!base.empty() && base.back() == ' ') base.pop_back();
-  if (base == "NUL" || base == "CON" || base == "AUX" || base == "PRN") return true;
-  return base.size() == 4 && (base.compare(0, 3, "COM") == 0 || base.compare(0, 3, "LPT") == 0) &&
-         base[3] >= '1' && base[3] <= '9';
-}
-
 bool IsShortName(const std::string& name) {
   const std::size_t dot = name.find('.');
   if (dot != name.rfind('.') || dot == 0) return false;
@@ -124,7 +116,7 @@ PathParts MemoryFs::Parse(const std::string& path) const {
       continue;
     }
     if (!ValidName(name)) parts.valid = false;
-    if (IsDeviceName(name)) {
+    if (rt::IsDeviceName(name)) {
       parts.valid = false;
       parts.device = true;
     }

@@ -124,41 +124,53 @@ void DibSurface::DrawText(double x, double y, const std::string& text, rt::Colou
 }
 
 void DibSurface::PresentChanges(HWND window) {
+  if (!drawable()) return;
+  const std::vector<rt::PixelRect>& bands = canvas_.ChangedBands();
   const int top = canvas_.ChangedTop(), bottom = canvas_.ChangedBottom();
-  if (!drawable() || top >= bottom) return;
+  if (top >= bottom && bands.empty()) return;
   HDC target = nullptr;
-  // Rows that really differ from what is shown, gathered into bands of
-  // neighbouring rows: one blit per band.
-  RECT band = {0, 0, 0, 0};
+  // Rows that really differ from what is shown, gathered into blocks of
+  // neighbouring rows: one blit per block.
+  RECT block = {0, 0, 0, 0};
   auto flush = [&] {
-    if (band.right <= band.left) return;
+    if (block.right <= block.left) return;
     if (target == nullptr) target = GetDC(window);
     if (target != nullptr)
-      BitBlt(target, band.left, band.top, band.right - band.left, band.bottom - band.top, dc_, band.left, band.top,
-             SRCCOPY);
-    band = RECT{0, 0, 0, 0};
+      BitBlt(target, block.left, block.top, block.right - block.left, block.bottom - block.top, dc_, block.left,
+             block.top, SRCCOPY);
+    block = RECT{0, 0, 0, 0};
   };
-  for (int y = top; y < bottom; ++y) {
-    const rt::RowSpan span = canvas_.ChangedSpan(y);
+  auto show = [&](int y, int a, int b) {
     const std::uint32_t* now = bits_ + static_cast<std::size_t>(y) * width_;
     std::uint32_t* shown = shown_.data() + static_cast<std::size_t>(y) * width_;
-    int a = span.left, b = span.right;
     while (a < b && now[a] == shown[a]) ++a;
     while (b > a && now[b - 1] == shown[b - 1]) --b;
     if (a == b) {
       flush();
-      continue;
+      return;
     }
     std::memcpy(shown + a, now + a, static_cast<std::size_t>(b - a) * sizeof(std::uint32_t));
-    if (band.right <= band.left) {
-      band = RECT{a, y, b, y + 1};
+    if (block.right <= block.left) {
+      block = RECT{a, y, b, y + 1};
     } else {
-      band.left = std::min<LONG>(band.left, a);
-      band.right = std::max<LONG>(band.right, b);
-      band.bottom = y + 1;
+      block.left = std::min<LONG>(block.left, a);
+      block.right = std::max<LONG>(block.right, b);
+      block.bottom = y + 1;
     }
+  };
+  for (int y = top; y < bottom; ++y) {
+    const rt::RowSpan span = canvas_.ChangedSpan(y);
+    if (span.empty()) {
+      flush();
+      continue;
+    }
+    show(y, span.left, span.right);
   }
   flush();
+  for (const rt::PixelRect& band : bands) {
+    for (int y = band.top; y < band.bottom; ++y) show(y, band.left, band.right);
+    flush();
+  }
   canvas_.ClearChanged();
   if (target != nullptr) ReleaseDC(window, target);
 }

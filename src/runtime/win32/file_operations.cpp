@@ -1,5 +1,7 @@
 #include "runtime/win32/file_operations.h"
 
+#include "runtime/text_case.h"
+
 #include "runtime/win32/windows_api.h"
 #include <shellapi.h>
 
@@ -42,7 +44,12 @@ int GetAttributes(const std::string& path) {
 }
 
 bool FileExists(const std::string& path) {
-  return IsWholePath(path) && !path.empty() && GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+  if (!IsWholePath(path) || path.empty()) return false;
+  // Windows answers for a device ("NUL", "CON") in any folder as if it were
+  // a file; none of them is one.
+  const std::size_t slash = path.find_last_of("\\/:");
+  if (rt::IsDeviceName(slash == std::string::npos ? path : path.substr(slash + 1))) return false;
+  return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 void Rename(const std::string& from, const std::string& to) {
