@@ -38,11 +38,11 @@ class Canvas {
   std::uint32_t pixel_value() const { return pixel_; }
 
   void Point(double x, double y) {
-    long long px, py;
+    int px, py;
     if (!ToPixel(x, &px) || !ToPixel(y, &py)) return;
     if (px < 0 || py < 0 || px >= width_ || py >= height_) return;
-    if (!deferred_.empty()) KeepOverDeferred(static_cast<int>(px), static_cast<int>(py));
-    Put(static_cast<std::size_t>(py) * stride_ + px, static_cast<int>(px), static_cast<int>(py));
+    if (!deferred_.empty()) KeepOverDeferred(px, py);
+    Put(static_cast<std::size_t>(py) * static_cast<std::size_t>(stride_) + static_cast<std::size_t>(px), px, py);
   }
   void Line(double x1, double y1, double x2, double y2);  // end points included
 
@@ -58,13 +58,19 @@ class Canvas {
   // Fractional coordinates go to the nearest pixel, halves upward. Coordinates
   // beyond +-1e9 (and NaN) are far outside any area: refused, which keeps
   // the integer arithmetic of the line walk safe.
-  static bool ToPixel(double v, long long* out) {
+  static bool ToPixel(double v, int* out) {
     if (!(std::fabs(v) < 1e9)) return false;
     // floor(v + 0.5) by a conversion that truncates: std::floor is a slow
     // library call on 32-bit x86, and this runs for every point drawn.
     const double h = v + 0.5;
-    long long i = static_cast<long>(h);
+    int i = static_cast<int>(h);
     if (static_cast<double>(i) > h) --i;
+    *out = i;
+    return true;
+  }
+  static bool ToPixel(double v, long long* out) {
+    int i;
+    if (!ToPixel(v, &i)) return false;
     *out = i;
     return true;
   }

@@ -143,6 +143,11 @@ void DibSurface::PresentChanges(HWND window) {
   auto show = [&](int y, int a, int b) {
     const std::uint32_t* now = bits_ + static_cast<std::size_t>(y) * width_;
     std::uint32_t* shown = shown_.data() + static_cast<std::size_t>(y) * width_;
+    // Most changed spans of a settled screen hold what is shown already.
+    if (a >= b || std::memcmp(now + a, shown + a, static_cast<std::size_t>(b - a) * sizeof(std::uint32_t)) == 0) {
+      flush();
+      return;
+    }
     while (a < b && now[a] == shown[a]) ++a;
     while (b > a && now[b - 1] == shown[b - 1]) --b;
     if (a == b) {
