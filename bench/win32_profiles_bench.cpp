@@ -12,33 +12,9 @@
 #include "game/profiles.h"
 #include "runtime/win32/win_host.h"
 #include "screen/program.h"
+#include "temp_folder.h"
 
 namespace {
-
-void RemoveTree(const std::string& path) {
-  WIN32_FIND_DATAA found;
-  HANDLE h = FindFirstFileA((path + "\\*").c_str(), &found);
-  if (h != INVALID_HANDLE_VALUE) {
-    do {
-      const std::string name = found.cFileName;
-      if (name == "." || name == "..") continue;
-      const std::string full = path + "\\" + name;
-      if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) RemoveTree(full);
-      else DeleteFileA(full.c_str());
-    } while (FindNextFileA(h, &found));
-    FindClose(h);
-  }
-  RemoveDirectoryA(path.c_str());
-}
-
-bool WriteBytes(const std::string& path, const std::string& bytes) {
-  HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return false;
-  DWORD wrote = 0;
-  const bool ok = ::WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &wrote, nullptr) != 0;
-  CloseHandle(h);
-  return ok;
-}
 
 std::string PlayerName(int i) {
   char name[16];
@@ -46,18 +22,17 @@ std::string PlayerName(int i) {
   return name;
 }
 
-// root\player\playerNNNN\{playerNNNN.plr, notes.txt, saves.dat}
-bool MakePlayers(const std::string& players, int folders) {
-  if (!CreateDirectoryA(players.c_str(), nullptr)) return false;
+// players\playerNNNN\{playerNNNN.plr, notes.txt, saves.dat} under root
+void MakePlayers(const TempFolder& root, const std::string& players, int folders) {
+  root.Folder(players);
   for (int i = 0; i < folders; ++i) {
     const std::string name = PlayerName(i);
     const std::string folder = players + "\\" + name;
-    if (!CreateDirectoryA(folder.c_str(), nullptr)) return false;
-    if (!WriteBytes(folder + "\\" + name + ".plr", "profile of " + name) ||
-        !WriteBytes(folder + "\\notes.txt", "notes") || !WriteBytes(folder + "\\saves.dat", "saves"))
-      return false;
+    root.Folder(folder);
+    root.Write(folder + "\\" + name + ".plr", "profile of " + name);
+    root.Write(folder + "\\notes.txt", "notes");
+    root.Write(folder + "\\saves.dat", "saves");
   }
-  return true;
 }
 
 // Every profile is back under its own name after a run.
@@ -91,16 +66,7 @@ int main() {
   constexpr int kRuns = 9;
   const int kFolderCounts[] = {10, 100, 1000};
 
-  char temp[MAX_PATH] = {};
-  GetTempPathA(MAX_PATH, temp);
-  std::string root = temp;
-  if (!root.empty() && root.back() == '\\') root.pop_back();
-  root += "\\profiles_bench_" + std::to_string(GetCurrentProcessId());
-  RemoveTree(root);
-  if (!CreateDirectoryA(root.c_str(), nullptr)) {
-    std::printf("cannot make %s\n", root.c_str());
-    return 1;
-  }
+  const TempFolder root;
 
   win32host::WinHost host;
   glimmerfen::Program p(host);
@@ -110,12 +76,9 @@ int main() {
   int row = 0;
   bool ok = true;
   for (int folders : kFolderCounts) {
-    const std::string players = root + "\\p" + std::to_string(folders);
-    if (!MakePlayers(players, folders)) {
-      std::printf("cannot make the %d folders under %s\n", folders, players.c_str());
-      ok = false;
-      break;
-    }
+    const std::string name = "p" + std::to_string(folders);
+    MakePlayers(root, name, folders);
+    const std::string players = root / name;
     std::vector<double> times;
     for (int run = 0; run <= kRuns; ++run) {  // run 0 warms the caches and is not counted
       LARGE_INTEGER start, end;
@@ -134,7 +97,6 @@ int main() {
     std::printf("%8d %12.3f %16.5f\n", folders, median, median / folders);
     std::fflush(stdout);
   }
-  RemoveTree(root);
   if (!ok) return 1;
 
   const double ratio = perFolder[2] / perFolder[1];

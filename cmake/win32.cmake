@@ -56,7 +56,8 @@ target_link_options(win32host_load_probe PRIVATE ${STATIC_FLAGS})
 
 # Not a test: times the profile scans on a real folder (run it by hand under
 # Wine or Windows).
-add_executable(win32_profiles_bench bench/win32_profiles_bench.cpp)
+add_executable(win32_profiles_bench bench/win32_profiles_bench.cpp tests/win32host/temp_folder.cpp)
+target_include_directories(win32_profiles_bench PRIVATE tests/win32host)
 target_link_libraries(win32_profiles_bench PRIVATE runtime_win32)
 target_compile_options(win32_profiles_bench PRIVATE -O2 -Wall -Wextra)
 target_link_options(win32_profiles_bench PRIVATE ${STATIC_FLAGS})
