@@ -1,6 +1,7 @@
 #include "game/profiles.h"
 
 #include "runtime/text_case.h"
+#include "startup/game_paths.h"
 
 namespace glimmerfen {
 
@@ -10,15 +11,6 @@ namespace {
 constexpr int kListingMask = rt::kAttrFolder | rt::kAttrSystem | rt::kAttrHidden;
 
 bool IsDotEntry(const std::string& name) { return name == "." || name == ".."; }
-
-// A path that does not exist counts as not a folder.
-bool IsFolder(rt::Runtime& rt, const std::string& path) {
-  return rt.FileExists(path) && (rt.GetAttributes(path) & rt::kAttrFolder) != 0;
-}
-
-bool EndsWithNoCase(const std::string& name, const std::string& tail) {
-  return name.size() >= tail.size() && rt::EqualNoCase(name.substr(name.size() - tail.size()), tail);
-}
 
 // One scan over the folders directly under playersFolder: every file in them
 // that ends in `from` gets its name cut after the dot of the first `from`
@@ -30,14 +22,12 @@ void RenameProfiles(Program& p, const std::string& playersFolder, const std::str
     if (IsDotEntry(d)) continue;
     if (skippedFolder && d == *skippedFolder) continue;  // the chosen player's own, exactly
     const std::string folder = playersFolder + d + "\\";
-    if (!IsFolder(rt, playersFolder + d)) continue;
+    if (!IsExistingFolder(rt, playersFolder + d)) continue;
 
     const rt::ListingRef outer = rt.SaveListing();
     for (std::string f = rt.Dir(folder + "*" + from, kListingMask); !f.empty(); f = rt.DirNext()) {
-      // Windows also matches the pattern against 8.3 short names
-      // ("x.plrx" matches "*.plr"), so the long name decides.
-      if (IsDotEntry(f) || !EndsWithNoCase(f, from)) continue;
-      if (IsFolder(rt, folder + f)) {
+      if (IsDotEntry(f)) continue;
+      if (IsExistingFolder(rt, folder + f)) {
         rt.DoEvents();  // a folder named like a profile stays as it is
         continue;
       }
@@ -60,11 +50,11 @@ void FillPlayerList(Program& p, const std::string& playersFolder) {
   rt::ListBox& list = *p.ui.ListNames;
   std::string bare = playersFolder;
   if (!bare.empty() && bare.back() == '\\') bare.pop_back();
-  if (!IsFolder(rt, bare)) return;  // missing, or a file: the list stays as it is
+  if (!IsExistingFolder(rt, bare)) return;  // missing, or a file: the list stays as it is
 
   for (std::string name = rt.Dir(playersFolder + "*.*", kListingMask); !name.empty(); name = rt.DirNext()) {
     if (IsDotEntry(name)) continue;
-    if (!IsFolder(rt, playersFolder + name)) continue;
+    if (!IsExistingFolder(rt, playersFolder + name)) continue;
     if (!rt.FileExists(playersFolder + name + "\\" + name + ".plr")) continue;
     list.AddItem(name);
   }

@@ -206,7 +206,8 @@ class Runtime {
   // First entry of a listing of pattern ("folder\*.plr") under an attribute
   // mask (hidden 2, system 4 and folder 16 admit those entries); "." and ".."
   // are given like the file system gives them; "" when there is none.
-  // The entries are fixed when the listing starts, so renaming while it is
+  // The pattern is matched against long names only (Windows also matches 8.3
+  // short names, so "x.plrx" would pass "*.plr"). The entries are fixed when the listing starts, so renaming while it is
   // open neither skips nor repeats one.
   virtual std::string Dir(const std::string& pattern, int attributes) = 0;
   virtual std::string DirNext() = 0;  // "" at the end

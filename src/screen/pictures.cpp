@@ -47,14 +47,8 @@ class ColourScale {
 
 }  // namespace
 
-rt::Colour ScaleColour(std::int32_t value, double level) {
-  const std::uint32_t v = static_cast<std::uint32_t>(value);
-  if (level == 1.0) return v & 0xFFFFFFu;
-  const std::uint32_t red = ScaleChannel(v & 0xFF, level);
-  const std::uint32_t green = ScaleChannel((v >> 8) & 0xFF, level);
-  const std::uint32_t blue = ScaleChannel((v >> 16) & 0xFF, level);
-  return red + 256 * green + 65536 * blue;
-}
+// The drawing uses a ColourScale per pass; this is the same rule for one value.
+rt::Colour ScaleColour(std::int32_t value, double level) { return ColourScale(level)(value); }
 
 void LoadPixelPictures(Program& p) {
   p.rt.Open(kPicturesChannel, ":binpics", rt::OpenMode::Input);

@@ -13,13 +13,28 @@ std::string PlayersFolder(const std::string& gameExePath) { return GameFolder(ga
 
 namespace glimmerfen {
 
-bool IsExistingFile(rt::Runtime& rt, const std::string& path) {
-  if (path.empty() || !rt.FileExists(path)) return false;
+namespace {
+
+// -1 for a path that does not exist (or vanished between the two asks).
+int AttributesOf(rt::Runtime& rt, const std::string& path) {
+  if (path.empty() || !rt.FileExists(path)) return -1;
   try {
-    return (rt.GetAttributes(path) & rt::kAttrFolder) == 0;
+    return rt.GetAttributes(path);
   } catch (const rt::Error&) {
-    return false;
+    return -1;
   }
+}
+
+}  // namespace
+
+bool IsExistingFile(rt::Runtime& rt, const std::string& path) {
+  const int attributes = AttributesOf(rt, path);
+  return attributes >= 0 && (attributes & rt::kAttrFolder) == 0;
+}
+
+bool IsExistingFolder(rt::Runtime& rt, const std::string& path) {
+  const int attributes = AttributesOf(rt, path);
+  return attributes >= 0 && (attributes & rt::kAttrFolder) != 0;
 }
 
 }  // namespace glimmerfen

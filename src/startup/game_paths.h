@@ -19,5 +19,7 @@ namespace glimmerfen {
 // Whether path names an existing file: not empty, and an entry that is not a
 // folder (a folder named in ConfigFile must not pass for the game).
 bool IsExistingFile(rt::Runtime& rt, const std::string& path);
+// Whether path names an existing folder; a missing path is no folder.
+bool IsExistingFolder(rt::Runtime& rt, const std::string& path);
 
 }  // namespace glimmerfen
