@@ -10,6 +10,8 @@ void Canvas::Attach(std::uint32_t* pixels, int width, int height, int stride) {
   width_ = std::max(0, width);
   height_ = std::max(0, height);
   stride_ = stride;
+  widthLimit_ = width_;
+  heightLimit_ = height_;
   changed_.assign(static_cast<std::size_t>(height_), RowSpan());
   changedTop_ = changedBottom_ = 0;
   bands_.clear();

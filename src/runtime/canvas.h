@@ -38,9 +38,12 @@ class Canvas {
   std::uint32_t pixel_value() const { return pixel_; }
 
   void Point(double x, double y) {
-    int px, py;
-    if (!ToPixel(x, &px) || !ToPixel(y, &py)) return;
-    if (px < 0 || py < 0 || px >= width_ || py >= height_) return;
+    // The same rounding as ToPixel, clipped before the conversion: a point
+    // lands in the area exactly when 0 <= v + 0.5 < size (NaN fails both),
+    // and a value known not to be negative truncates to its floor.
+    const double hx = x + 0.5, hy = y + 0.5;
+    if (!(hx >= 0 && hx < widthLimit_ && hy >= 0 && hy < heightLimit_)) return;
+    const int px = static_cast<int>(hx), py = static_cast<int>(hy);
     if (!deferred_.empty()) KeepOverDeferred(px, py);
     Put(static_cast<std::size_t>(py) * static_cast<std::size_t>(stride_) + static_cast<std::size_t>(px), px, py);
   }
@@ -59,7 +62,9 @@ class Canvas {
   // beyond +-1e9 (and NaN) are far outside any area: refused, which keeps
   // the integer arithmetic of the line walk safe.
   static bool ToPixel(double v, int* out) {
-    if (!(std::fabs(v) < 1e9)) return false;
+    // Two comparisons, not std::fabs: MinGW's 32-bit fabs is x87 code, and
+    // its trip through memory costs more than the rest of the point.
+    if (!(v < 1e9 && v > -1e9)) return false;
     // floor(v + 0.5) by a conversion that truncates: std::floor is a slow
     // library call on 32-bit x86, and this runs for every point drawn.
     const double h = v + 0.5;
@@ -134,6 +139,7 @@ class Canvas {
   int width_ = 0;
   int height_ = 0;
   int stride_ = 0;
+  double widthLimit_ = 0, heightLimit_ = 0;  // the size as doubles, for Point
   std::uint32_t pixel_ = 0;
   std::vector<RowSpan> changed_;
   int changedTop_ = 0;

@@ -24,9 +24,16 @@ void UpdateVelocity(PixelPicture& picture) {
   picture.velocityY = (picture.targetY - picture.RowOffsets[0]) / 10;
 }
 
-// Each channel rounded half to even (the default rounding mode).
+// Each channel rounded half to even. Levels lie in [0, 1], so the product
+// lies in [0, 255]; the library's nearbyint is a slow call on 32-bit
+// Windows and is kept only for whatever lies outside.
 inline std::uint32_t ScaleChannel(std::uint32_t channel, double level) {
-  return static_cast<std::uint32_t>(std::nearbyint(channel * level));
+  const double x = channel * level;
+  if (!(x >= 0 && x < 256)) return static_cast<std::uint32_t>(std::nearbyint(x));
+  std::uint32_t i = static_cast<std::uint32_t>(x);  // the floor, x being >= 0
+  const double rest = x - i;                         // exact at this size
+  if (rest > 0.5 || (rest == 0.5 && (i & 1) != 0)) ++i;
+  return i;
 }
 
 // ScaleColour for one level, as a table of the 256 channel values: a pass
@@ -89,17 +96,20 @@ void DrawPixelPictures(Program& p) {
   const ColourScale scale(p.pictureFade.level);
 
   // The title, row by row: every row passes its offset on to the next one
-  // as it is drawn, so a move of the head ripples down the picture.
-  PixelPicture& title = p.TitlePicture;
-  std::vector<double>& tc = title.ColumnOffsets;
-  std::vector<double>& tr = title.RowOffsets;
+  // as it is drawn, so a move of the head ripples down the picture. (The
+  // tables are reached through plain pointers: the form's calls cannot
+  // resize them, and the compiler need not fetch them again after each.)
+  const PixelPicture& title = p.TitlePicture;
+  double* tc = p.TitlePicture.ColumnOffsets.data();
+  double* tr = p.TitlePicture.RowOffsets.data();
   for (int r = title.rows - 1; r >= 0; --r) {
     form.SetDrawColour(0);
     const double y = r + tr[r + 1];
     form.Line(0, y, p.ViewWidth, y);
+    const std::int32_t* row = title.points.data() + static_cast<std::size_t>(r) * title.columns;
     for (int c = title.columns - 1; c >= 0; --c) {
       if (c > 0) tc[c] = tc[c - 1];
-      const std::int32_t v = title.At(c, r);
+      const std::int32_t v = row[c];
       if (v != -1) {
         form.SetDrawColour(scale(v));
         form.Point(c + tc[c], r + tr[r]);
@@ -110,9 +120,9 @@ void DrawPixelPictures(Program& p) {
 
   // The start picture, column by column, the roles of rows and columns
   // exchanged.
-  PixelPicture& start = p.StartPicture;
-  std::vector<double>& sc = start.ColumnOffsets;
-  std::vector<double>& sr = start.RowOffsets;
+  const PixelPicture& start = p.StartPicture;
+  double* sc = p.StartPicture.ColumnOffsets.data();
+  double* sr = p.StartPicture.RowOffsets.data();
   for (int c = start.columns - 1; c >= 0; --c) {
     form.SetDrawColour(0);
     const double x = c + sc[c + 1];

@@ -22,7 +22,7 @@ inline bool IsSet(Flag f) { return (f & 1) != 0; }
 struct PixelPicture {
   int columns = 0;
   int rows = 0;
-  std::vector<std::int32_t> points;  // index c * rows + r
+  std::vector<std::int32_t> points;  // index r * columns + c: the title is drawn row by row
   std::vector<double> ColumnOffsets;
   std::vector<double> RowOffsets;
   double targetX = 0, targetY = 0;      // SlideTarget
@@ -36,8 +36,8 @@ struct PixelPicture {
     RowOffsets.assign(static_cast<std::size_t>(r) + 1, 0.0);
   }
   void Release() { *this = PixelPicture(); }
-  std::int32_t& At(int c, int r) { return points[static_cast<std::size_t>(c) * rows + r]; }
-  std::int32_t At(int c, int r) const { return points[static_cast<std::size_t>(c) * rows + r]; }
+  std::int32_t& At(int c, int r) { return points[static_cast<std::size_t>(r) * columns + c]; }
+  std::int32_t At(int c, int r) const { return points[static_cast<std::size_t>(r) * columns + c]; }
 };
 
 struct FadeLevel {
