@@ -18,6 +18,14 @@ void Canvas::Attach(std::uint32_t* pixels, int width, int height, int stride) {
   deferred_.clear();  // a new buffer: what was pending belonged to the old one
   kept_.clear();
   deferredAt_.assign(static_cast<std::size_t>(width_), 0);
+  colour_.assign(static_cast<std::size_t>(height_), RowSpan());
+  for (int y = 0; y < height_; ++y) {
+    const std::uint32_t* row = pixels_ + static_cast<std::size_t>(y) * stride_;
+    int left = 0, right = width_;
+    while (left < right && row[left] == 0) ++left;
+    while (right > left && row[right - 1] == 0) --right;
+    if (left < right) colour_[static_cast<std::size_t>(y)] = RowSpan{left, right};
+  }
 }
 
 Colour Canvas::ColourAt(int x, int y) const {
@@ -57,7 +65,33 @@ void Canvas::MarkChanged(int left, int top, int right, int bottom) {
   right = std::min(right, width_);
   bottom = std::min(bottom, height_);
   if (right <= left) return;
-  for (int y = top; y < bottom; ++y) MarkRow(y, left, right);
+  for (int y = top; y < bottom; ++y) {
+    MarkRow(y, left, right);
+    AddColour(y, left, right);
+  }
+}
+
+void Canvas::FillRow(int y, int left, int right, std::uint32_t pixel) const {
+  std::uint32_t* row = pixels_ + static_cast<std::size_t>(y) * stride_;
+  RowSpan& colour = colour_[static_cast<std::size_t>(y)];
+  if (pixel != 0) {
+    std::fill(row + left, row + right, pixel);
+    AddColour(y, left, right);
+    MarkRow(y, left, right);
+    return;
+  }
+  // Black over black changes nothing: only the part that may hold colour
+  // is written, and what it leaves of the coloured span is kept.
+  const int a = std::max(left, colour.left), b = std::min(right, colour.right);
+  if (a >= b) return;
+  std::memset(row + a, 0, static_cast<std::size_t>(b - a) * sizeof(std::uint32_t));
+  MarkRow(y, a, b);
+  if (a == colour.left && b == colour.right)
+    colour = RowSpan();
+  else if (a == colour.left)
+    colour.left = b;
+  else if (b == colour.right)
+    colour.right = a;
 }
 
 void Canvas::HorizontalSpan(long long y, long long x1, long long x2) {
@@ -69,9 +103,7 @@ void Canvas::HorizontalSpan(long long y, long long x1, long long x2) {
   if (x1 > x2) return;
   // A run of one row is filled whole: far cheaper than testing each pixel,
   // and the host compares changed rows with what it shows anyway.
-  std::uint32_t* row = pixels_ + static_cast<std::size_t>(y) * stride_;
-  Fill(row + x1, static_cast<std::size_t>(x2 - x1 + 1), pixel_);
-  MarkRow(static_cast<int>(y), static_cast<int>(x1), static_cast<int>(x2) + 1);
+  FillRow(static_cast<int>(y), static_cast<int>(x1), static_cast<int>(x2) + 1, pixel_);
 }
 
 void Canvas::VerticalSpan(long long x, long long y1, long long y2) {
@@ -95,8 +127,7 @@ void Canvas::Flush() const {
   if (deferred_.empty()) return;
   // What points drew over the runs is kept aside, the runs are written as
   // row spans of neighbouring columns, and the kept pixels go back on top.
-  keptValues_.clear();
-  for (std::size_t i : kept_) keptValues_.push_back(pixels_[i]);
+  for (KeptPixel& k : kept_) k.value = pixels_[static_cast<std::size_t>(k.y) * stride_ + k.x];
   std::sort(deferred_.begin(), deferred_.end(),
             [](const DeferredRun& a, const DeferredRun& b) { return a.x < b.x; });
   for (std::size_t first = 0; first < deferred_.size();) {
@@ -106,15 +137,25 @@ void Canvas::Flush() const {
            deferred_[last].top == run.top && deferred_[last].bottom == run.bottom &&
            deferred_[last].pixel == run.pixel)
       ++last;
-    const int width = deferred_[last - 1].x + 1 - run.x;
-    for (int y = run.top; y < run.bottom; ++y) {
-      std::uint32_t* p = pixels_ + static_cast<std::size_t>(y) * stride_ + run.x;
-      Fill(p, static_cast<std::size_t>(width), run.pixel);
+    const int right = deferred_[last - 1].x + 1;
+    if (run.pixel == 0) {
+      // Black writes only where there was colour: its changes go into the
+      // rows' spans (those rows hold the pictures' points anyway).
+      for (int y = run.top; y < run.bottom; ++y) FillRow(y, run.x, right, 0);
+    } else {
+      for (int y = run.top; y < run.bottom; ++y) {
+        std::uint32_t* row = pixels_ + static_cast<std::size_t>(y) * stride_;
+        std::fill(row + run.x, row + right, run.pixel);
+        AddColour(y, run.x, right);
+      }
+      MarkBand(run.x, right, run.top, run.bottom);
     }
-    MarkBand(run.x, run.x + width, run.top, run.bottom);
     first = last;
   }
-  for (std::size_t k = 0; k < kept_.size(); ++k) pixels_[kept_[k]] = keptValues_[k];
+  for (const KeptPixel& k : kept_) {
+    pixels_[static_cast<std::size_t>(k.y) * stride_ + k.x] = k.value;
+    if (k.value != 0) AddColour(k.y, k.x, k.x + 1);
+  }
   for (const DeferredRun& run : deferred_) deferredAt_[static_cast<std::size_t>(run.x)] = 0;
   deferred_.clear();
   kept_.clear();

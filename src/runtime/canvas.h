@@ -1,6 +1,12 @@
 // A portable pixel canvas over a 32-bit buffer (0x00RRGGBB per pixel, rows
 // top to bottom): points and lines in one colour, clipped to the buffer.
 // The Win32 host points it at its DIB section, the test host at a vector.
+//
+// The canvas knows, for each row, a span outside which every pixel is black
+// (0). Black runs (the program's erase lines) then write only the part of a
+// row that can hold colour: a full-width erase line over a row that shows a
+// 312-pixel picture writes 312 pixels. What is written past the canvas must
+// therefore be announced with MarkChanged.
 #pragma once
 
 #include <algorithm>
@@ -27,6 +33,7 @@ struct RowSpan {
 class Canvas {
  public:
   // stride: pixels from one row to the next. A 0 by 0 buffer is allowed.
+  // The buffer is read once to learn where it holds colour.
   void Attach(std::uint32_t* pixels, int width, int height, int stride);
   int width() const { return width_; }
   int height() const { return height_; }
@@ -94,7 +101,8 @@ class Canvas {
   }
   RowSpan ChangedSpan(int y) const;
   void ClearChanged();
-  // What was drawn past the canvas (text through GDI) counts as changed.
+  // What was drawn past the canvas (text through GDI) counts as changed and
+  // as holding colour.
   void MarkChanged(int left, int top, int right, int bottom);
 
  private:
@@ -103,9 +111,24 @@ class Canvas {
     std::uint32_t& p = pixels_[index];
     if (p == pixel_) return;
     p = pixel_;
+    if (pixel_ != 0) AddColour(y, x, x + 1);
     MarkRow(y, x, x + 1);
   }
-  void MarkRow(int y, int left, int right) {
+  // Pixels [left, right) of row y may now hold colour.
+  void AddColour(int y, int left, int right) const {
+    RowSpan& s = colour_[static_cast<std::size_t>(y)];
+    if (s.empty()) {
+      s.left = left;
+      s.right = right;
+      return;
+    }
+    if (left < s.left) s.left = left;
+    if (right > s.right) s.right = right;
+  }
+  // Writes pixels [left, right) of row y, all in one value; black only over
+  // what may hold colour.
+  void FillRow(int y, int left, int right, std::uint32_t pixel) const;
+  void MarkRow(int y, int left, int right) const {
     RowSpan& s = changed_[static_cast<std::size_t>(y)];
     // Most points land in a row that their erase line has just marked whole;
     // a marked row always lies within [changedTop_, changedBottom_).
@@ -126,13 +149,6 @@ class Canvas {
     }
   }
   void HorizontalSpan(long long y, long long x1, long long x2);
-  // Fills n pixels; black (every erase line) goes through memset.
-  static void Fill(std::uint32_t* p, std::size_t n, std::uint32_t pixel) {
-    if (pixel == 0)
-      std::memset(p, 0, n * sizeof(std::uint32_t));
-    else
-      std::fill(p, p + n, pixel);
-  }
   void VerticalSpan(long long x, long long y1, long long y2);
 
   std::uint32_t* pixels_ = nullptr;
@@ -141,9 +157,10 @@ class Canvas {
   int stride_ = 0;
   double widthLimit_ = 0, heightLimit_ = 0;  // the size as doubles, for Point
   std::uint32_t pixel_ = 0;
-  std::vector<RowSpan> changed_;
-  int changedTop_ = 0;
-  int changedBottom_ = 0;
+  mutable std::vector<RowSpan> changed_;
+  mutable std::vector<RowSpan> colour_;  // per row: outside it, every pixel is black
+  mutable int changedTop_ = 0;
+  mutable int changedBottom_ = 0;
   mutable std::vector<PixelRect> bands_;
 
   // A vertical run not yet written.
@@ -156,13 +173,16 @@ class Canvas {
     const int k = deferredAt_[static_cast<std::size_t>(x)];
     if (k == 0) return;
     const DeferredRun& run = deferred_[static_cast<std::size_t>(k - 1)];
-    if (y >= run.top && y < run.bottom) kept_.push_back(static_cast<std::size_t>(y) * stride_ + x);
+    if (y >= run.top && y < run.bottom) kept_.push_back(KeptPixel{x, y, 0});
   }
   void Defer(int x, int top, int bottom);
   void MarkBand(int left, int right, int top, int bottom) const;
   mutable std::vector<DeferredRun> deferred_;
-  mutable std::vector<std::size_t> kept_;  // buffer indices of pixels drawn over runs
-  mutable std::vector<std::uint32_t> keptValues_;
+  struct KeptPixel {
+    int x, y;
+    std::uint32_t value;  // taken just before the runs are written
+  };
+  mutable std::vector<KeptPixel> kept_;  // pixels drawn over runs
   mutable std::vector<int> deferredAt_;  // per column: index + 1 in deferred_, 0 for none
 };
 

@@ -49,9 +49,10 @@ TEST(CoordinatesRoundToTheNearestPixelHalvesUpward) {
   check::SetContext("");
 }
 
-// Points and slanted lines record only the pixels they change; horizontal
-// and vertical runs record their whole clipped span (filling is cheaper than
-// testing each pixel, and the window compares with what it shows).
+// Points and slanted lines record only the pixels they change; coloured
+// horizontal and vertical runs record their whole clipped span (filling is
+// cheaper than testing each pixel, and the window compares with what it
+// shows); black runs record only the part of each row that held colour.
 TEST(OnlyPixelsThatChangeAreRecorded) {
   std::vector<std::uint32_t> buffer(50 * 20, 0);
   rt::Canvas c;
@@ -59,11 +60,9 @@ TEST(OnlyPixelsThatChangeAreRecorded) {
   c.SetColour(0);
   c.Point(6, 6);  // black over black
   c.Line(0, 19, 3, 16);
-  CHECK_EQ(ChangedRows(c), std::vector<std::string>{});
   c.Line(-10, 3, 100, 3);
   c.Line(4, 18, 4, 50);
-  CHECK_EQ(ChangedRows(c), (std::vector<std::string>{"3:0-50", "band 4-5 18-20"}));
-  c.ClearChanged();
+  CHECK_EQ(ChangedRows(c), std::vector<std::string>{});
   c.SetColour(0x0000FF);
   c.Point(5, 5);
   c.Point(9, 5);
@@ -82,6 +81,28 @@ TEST(OnlyPixelsThatChangeAreRecorded) {
   CHECK_EQ(ChangedRows(c), (std::vector<std::string>{"0:0-3", "1:0-3", "7:10-13"}));
   CHECK_EQ(c.ColourAt(11, 7), 0x00FF00u);
   CHECK_EQ(c.ColourAt(9, 7), 0x0000FFu);
+  c.ClearChanged();
+  c.SetColour(0);
+  c.Line(-10, 5, 100, 5);  // over the two points of row 5
+  c.Line(2, -10, 2, 100);  // over the text, the two runs and the slanted line
+  CHECK_EQ(ChangedRows(c), (std::vector<std::string>{"0:2-3", "1:2-3", "5:5-10", "7:2-3", "10:2-3", "11:2-3", "17:2-3"}));
+  CHECK_EQ(c.ColourAt(5, 5), 0u);
+  CHECK_EQ(c.ColourAt(2, 17), 0u);
+}
+
+// A buffer that already holds a picture when the canvas takes it: black
+// lines erase all of it.
+TEST(ABlackLineErasesWhatTheBufferHeldBefore) {
+  std::vector<std::uint32_t> buffer(8 * 3, 0);
+  buffer[1 * 8 + 2] = 0x00FF00;
+  buffer[1 * 8 + 6] = 0x0000FF;
+  rt::Canvas c;
+  c.Attach(buffer.data(), 8, 3, 8);
+  c.SetColour(0);
+  c.Line(0, 1, 7, 1);
+  CHECK_EQ(ChangedRows(c), std::vector<std::string>{"1:2-7"});
+  CHECK_EQ(buffer[1 * 8 + 2], 0u);
+  CHECK_EQ(buffer[1 * 8 + 6], 0u);
 }
 
 TEST(AnEmptyCanvasTakesEverything) {
