@@ -69,11 +69,10 @@ class Canvas {
   // beyond +-1e9 (and NaN) are far outside any area: refused, which keeps
   // the integer arithmetic of the line walk safe.
   static bool ToPixel(double v, int* out) {
-    // Two comparisons, not std::fabs: MinGW's 32-bit fabs is x87 code, and
-    // its trip through memory costs more than the rest of the point.
+    // Two comparisons, not std::fabs: MinGW's 32-bit fabs is x87 code.
     if (!(v < 1e9 && v > -1e9)) return false;
     // floor(v + 0.5) by a conversion that truncates: std::floor is a slow
-    // library call on 32-bit x86, and this runs for every point drawn.
+    // library call on 32-bit x86.
     const double h = v + 0.5;
     int i = static_cast<int>(h);
     if (static_cast<double>(i) > h) --i;
@@ -92,9 +91,10 @@ class Canvas {
   // nothing. Rows [ChangedTop(), ChangedBottom()) may hold spans.
   int ChangedTop() const;
   int ChangedBottom() const;
-  // Vertical runs are not in the rows' spans: they come as a few bands of
-  // neighbouring columns, so a full-height line far from the pictures does
-  // not widen every row's span.
+  // Coloured vertical runs are not in the rows' spans: they come as a few
+  // bands of neighbouring columns, so a full-height line far from the
+  // pictures does not widen every row's span. Black ones write, and record,
+  // only the rows that held colour where they pass.
   const std::vector<PixelRect>& ChangedBands() const {
     Flush();
     return bands_;
