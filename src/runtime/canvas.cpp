@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 namespace rt {
 
@@ -10,8 +11,6 @@ void Canvas::Attach(std::uint32_t* pixels, int width, int height, int stride) {
   width_ = std::max(0, width);
   height_ = std::max(0, height);
   stride_ = stride;
-  widthLimit_ = width_;
-  heightLimit_ = height_;
   changed_.assign(static_cast<std::size_t>(height_), RowSpan());
   changedTop_ = changedBottom_ = 0;
   bands_.clear();
@@ -71,27 +70,26 @@ void Canvas::MarkChanged(int left, int top, int right, int bottom) {
   }
 }
 
-void Canvas::FillRow(int y, int left, int right, std::uint32_t pixel) const {
+RowSpan Canvas::FillRow(int y, int left, int right, std::uint32_t pixel) const {
   std::uint32_t* row = pixels_ + static_cast<std::size_t>(y) * stride_;
   RowSpan& colour = colour_[static_cast<std::size_t>(y)];
   if (pixel != 0) {
     std::fill(row + left, row + right, pixel);
     AddColour(y, left, right);
-    MarkRow(y, left, right);
-    return;
+    return RowSpan{left, right};
   }
   // Black over black changes nothing: only the part that may hold colour
   // is written, and what it leaves of the coloured span is kept.
   const int a = std::max(left, colour.left), b = std::min(right, colour.right);
-  if (a >= b) return;
+  if (a >= b) return RowSpan();
   std::memset(row + a, 0, static_cast<std::size_t>(b - a) * sizeof(std::uint32_t));
-  MarkRow(y, a, b);
   if (a == colour.left && b == colour.right)
     colour = RowSpan();
   else if (a == colour.left)
     colour.left = b;
   else if (b == colour.right)
     colour.right = a;
+  return RowSpan{a, b};
 }
 
 void Canvas::HorizontalSpan(long long y, long long x1, long long x2) {
@@ -103,7 +101,8 @@ void Canvas::HorizontalSpan(long long y, long long x1, long long x2) {
   if (x1 > x2) return;
   // A run of one row is filled whole: far cheaper than testing each pixel,
   // and the host compares changed rows with what it shows anyway.
-  FillRow(static_cast<int>(y), static_cast<int>(x1), static_cast<int>(x2) + 1, pixel_);
+  const RowSpan written = FillRow(static_cast<int>(y), static_cast<int>(x1), static_cast<int>(x2) + 1, pixel_);
+  if (!written.empty()) MarkRow(static_cast<int>(y), written.left, written.right);
 }
 
 void Canvas::VerticalSpan(long long x, long long y1, long long y2) {
@@ -138,18 +137,13 @@ void Canvas::Flush() const {
            deferred_[last].pixel == run.pixel)
       ++last;
     const int right = deferred_[last - 1].x + 1;
-    if (run.pixel == 0) {
+    for (int y = run.top; y < run.bottom; ++y) {
+      const RowSpan written = FillRow(y, run.x, right, run.pixel);
       // Black writes only where there was colour: its changes go into the
       // rows' spans (those rows hold the pictures' points anyway).
-      for (int y = run.top; y < run.bottom; ++y) FillRow(y, run.x, right, 0);
-    } else {
-      for (int y = run.top; y < run.bottom; ++y) {
-        std::uint32_t* row = pixels_ + static_cast<std::size_t>(y) * stride_;
-        std::fill(row + run.x, row + right, run.pixel);
-        AddColour(y, run.x, right);
-      }
-      MarkBand(run.x, right, run.top, run.bottom);
+      if (run.pixel == 0 && !written.empty()) MarkRow(y, written.left, written.right);
     }
+    if (run.pixel != 0) MarkBand(run.x, right, run.top, run.bottom);
     first = last;
   }
   for (const KeptPixel& k : kept_) {

@@ -10,9 +10,7 @@
 #pragma once
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 #include "runtime/runtime.h"
@@ -49,7 +47,7 @@ class Canvas {
     // lands in the area exactly when 0 <= v + 0.5 < size (NaN fails both),
     // and a value known not to be negative truncates to its floor.
     const double hx = x + 0.5, hy = y + 0.5;
-    if (!(hx >= 0 && hx < widthLimit_ && hy >= 0 && hy < heightLimit_)) return;
+    if (!(hx >= 0 && hx < width_ && hy >= 0 && hy < height_)) return;
     const int px = static_cast<int>(hx), py = static_cast<int>(hy);
     if (!deferred_.empty()) KeepOverDeferred(px, py);
     Put(static_cast<std::size_t>(py) * static_cast<std::size_t>(stride_) + static_cast<std::size_t>(px), px, py);
@@ -125,9 +123,10 @@ class Canvas {
     if (left < s.left) s.left = left;
     if (right > s.right) s.right = right;
   }
-  // Writes pixels [left, right) of row y, all in one value; black only over
-  // what may hold colour.
-  void FillRow(int y, int left, int right, std::uint32_t pixel) const;
+  // Writes pixels [left, right) of row y, all in one value, black only over
+  // what may hold colour; gives back the pixels written, for the caller to
+  // mark.
+  RowSpan FillRow(int y, int left, int right, std::uint32_t pixel) const;
   void MarkRow(int y, int left, int right) const {
     RowSpan& s = changed_[static_cast<std::size_t>(y)];
     // Most points land in a row that their erase line has just marked whole;
@@ -155,7 +154,6 @@ class Canvas {
   int width_ = 0;
   int height_ = 0;
   int stride_ = 0;
-  double widthLimit_ = 0, heightLimit_ = 0;  // the size as doubles, for Point
   std::uint32_t pixel_ = 0;
   mutable std::vector<RowSpan> changed_;
   mutable std::vector<RowSpan> colour_;  // per row: outside it, every pixel is black
