@@ -22,50 +22,51 @@ target_compile_definitions(runtime_win32 PUBLIC WIN32_LEAN_AND_MEAN NOMINMAX)
 # dwmapi is loaded at run time, so a system without it still starts.
 target_link_libraries(runtime_win32 PUBLIC comdlg32 shell32 winmm version gdi32 user32 kernel32)
 
-add_executable(glimmerfen WIN32 src/runtime/win32/win_main.cpp ${GLIMMERFEN_RC})
-target_include_directories(glimmerfen PRIVATE src/assets)
-target_link_libraries(glimmerfen PRIVATE runtime_win32)
-target_link_options(glimmerfen PRIVATE ${STATIC_FLAGS})
+# One Windows program of this build: the static run-time libraries and
+# warnings on. HOST links the Win32 host; RESOURCES adds the program's
+# resource script (the host reads the embedded files from it).
+function(glimmerfen_program name)
+  cmake_parse_arguments(ARG "GUI;HOST;RESOURCES" "" "SOURCES;INCLUDES" ${ARGN})
+  set(kind "")
+  if(ARG_GUI)
+    set(kind WIN32)
+  endif()
+  set(sources ${ARG_SOURCES})
+  if(ARG_RESOURCES)
+    list(APPEND sources ${GLIMMERFEN_RC})
+    list(APPEND ARG_INCLUDES src/assets)
+  endif()
+  add_executable(${name} ${kind} ${sources})
+  target_include_directories(${name} PRIVATE ${ARG_INCLUDES})
+  if(ARG_HOST)
+    target_link_libraries(${name} PRIVATE runtime_win32)
+  endif()
+  target_compile_options(${name} PRIVATE -Wall -Wextra)
+  target_link_options(${name} PRIVATE ${STATIC_FLAGS})
+endfunction()
+
+glimmerfen_program(glimmerfen GUI HOST RESOURCES SOURCES src/runtime/win32/win_main.cpp)
 
 # The host's own tests, run under Wine against a real file system.
 file(GLOB WIN32HOST_TEST_SOURCES CONFIGURE_DEPENDS tests/win32host/*.cpp)
 list(FILTER WIN32HOST_TEST_SOURCES EXCLUDE REGEX "load_probe\\.cpp$")
-add_executable(win32host_tests ${WIN32HOST_TEST_SOURCES} ${GLIMMERFEN_RC})
-target_include_directories(win32host_tests PRIVATE src/assets tests/win32host)
-target_link_libraries(win32host_tests PRIVATE runtime_win32)
-target_compile_options(win32host_tests PRIVATE -Wall -Wextra)
-target_link_options(win32host_tests PRIVATE ${STATIC_FLAGS})
+glimmerfen_program(win32host_tests HOST RESOURCES SOURCES ${WIN32HOST_TEST_SOURCES} INCLUDES tests/win32host)
 
 # ---- Test tools for the end-to-end runs under Wine (never shipped) --------
 # wininspect acts on the program's windows as a user would; JK.EXE is a
 # stand-in for the game that reports what it was given.
-add_executable(wininspect tests/e2e/wininspect.cpp)
-target_compile_options(wininspect PRIVATE -Wall -Wextra)
-target_link_options(wininspect PRIVATE ${STATIC_FLAGS})
-
-add_executable(jk_standin WIN32 tests/standin/jk_standin.cpp)
+glimmerfen_program(wininspect SOURCES tests/e2e/wininspect.cpp)
+glimmerfen_program(jk_standin GUI SOURCES tests/standin/jk_standin.cpp)
 set_target_properties(jk_standin PROPERTIES OUTPUT_NAME JK SUFFIX .EXE)
-target_compile_options(jk_standin PRIVATE -Wall -Wextra)
-target_link_options(jk_standin PRIVATE ${STATIC_FLAGS})
 
 # Not a test: measures a settled screen's pass rate and load on this host.
-add_executable(win32host_load_probe tests/win32host/load_probe.cpp ${GLIMMERFEN_RC})
-target_include_directories(win32host_load_probe PRIVATE src/assets)
-target_link_libraries(win32host_load_probe PRIVATE runtime_win32)
-target_link_options(win32host_load_probe PRIVATE ${STATIC_FLAGS})
+glimmerfen_program(win32host_load_probe HOST RESOURCES SOURCES tests/win32host/load_probe.cpp)
 
 # Not a test: times the profile scans on a real folder (run it by hand under
 # Wine or Windows).
-add_executable(win32_profiles_bench bench/win32_profiles_bench.cpp tests/win32host/temp_folder.cpp)
-target_include_directories(win32_profiles_bench PRIVATE tests/win32host)
-target_link_libraries(win32_profiles_bench PRIVATE runtime_win32)
-target_compile_options(win32_profiles_bench PRIVATE -O2 -Wall -Wextra)
-target_link_options(win32_profiles_bench PRIVATE ${STATIC_FLAGS})
+glimmerfen_program(win32_profiles_bench HOST
+                   SOURCES bench/win32_profiles_bench.cpp tests/win32host/temp_folder.cpp INCLUDES tests/win32host)
 
 # Not a test: times a drawn pass into the DIB section against the same pass
 # through GDI calls (run it by hand under Wine or Windows).
-add_executable(win32_draw_bench bench/win32_draw_bench.cpp ${GLIMMERFEN_RC})
-target_include_directories(win32_draw_bench PRIVATE src/assets)
-target_link_libraries(win32_draw_bench PRIVATE runtime_win32)
-target_compile_options(win32_draw_bench PRIVATE -Wall -Wextra)
-target_link_options(win32_draw_bench PRIVATE ${STATIC_FLAGS})
+glimmerfen_program(win32_draw_bench HOST RESOURCES SOURCES bench/win32_draw_bench.cpp)

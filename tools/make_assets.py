@@ -522,8 +522,7 @@ def icon_image(img, bpp):
     return header + palette_bytes + bytes(body)
 
 
-def icon_file():
-    gems = {s: make_gem(s) for s in ICON_SIZES}
+def icon_file(gems):
     images = [(s, d, icon_image(gems[s], d)) for d in ICON_DEPTHS for s in ICON_SIZES]
     out = struct.pack("<HHH", 0, 1, len(images))
     offset = 6 + 16 * len(images)
@@ -880,8 +879,9 @@ def main():
 
     title, start = make_title(), make_start()
     banner = make_banner()
+    gems = {s: make_gem(s) for s in ICON_SIZES}
     write("binpics.bin", binpics_bytes(title, start))
-    write("icons.ico", icon_file())
+    write("icons.ico", icon_file(gems))
     write("img1.bmp", bmp8_bytes(banner))
     write("frm1.def", form_definition())
     if not args.no_sound:
@@ -890,7 +890,7 @@ def main():
         for name, size in NAME_SAMPLE_BYTES:
             write("NAMES_%s.wav" % name, spoken_name(name, size))
     if args.preview:
-        write_previews(args.preview, title, start, banner, {s: make_gem(s) for s in ICON_SIZES})
+        write_previews(args.preview, title, start, banner, gems)
 
 
 if __name__ == "__main__":

@@ -257,4 +257,13 @@ class Runtime {
   [[noreturn]] virtual void End() = 0;  // closes what is open and ends
 };
 
+// Closes a channel on a clean-up path, where a failure to close changes
+// nothing that the caller could still act on.
+inline void CloseQuietly(Runtime& rt, int channel) {
+  try {
+    rt.Close(channel);
+  } catch (const Error&) {
+  }
+}
+
 }  // namespace rt

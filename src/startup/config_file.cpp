@@ -22,17 +22,6 @@ void ComputeConfigTag(Program& p) {
 
 std::string ConfigFilePath(Program& p) { return p.rt.ProgramFolder() + "\\config." + p.ConfigTag; }
 
-namespace {
-
-void CloseQuietly(rt::Runtime& rt, int channel) {
-  try {
-    rt.Close(channel);
-  } catch (const rt::Error&) {
-  }
-}
-
-}  // namespace
-
 void ReadConfigFile(Program& p) {
   p.GameExePath.clear();
   const std::string path = ConfigFilePath(p);
@@ -51,7 +40,7 @@ void ReadConfigFile(Program& p) {
     p.GameExePath.clear();
   }
   LogLabelled(p, "Reading:", p.GameExePath);
-  CloseQuietly(p.rt, kConfigChannel);
+  rt::CloseQuietly(p.rt, kConfigChannel);
   LogMessage(p, "Closed");
 }
 
@@ -66,7 +55,7 @@ void WriteConfigFile(Program& p) {
     p.rt.PrintLine(kConfigChannel, p.GameExePath);
   } catch (const rt::Error&) {
   }
-  CloseQuietly(p.rt, kConfigChannel);
+  rt::CloseQuietly(p.rt, kConfigChannel);
 }
 
 }  // namespace glimmerfen

@@ -29,10 +29,7 @@ void OpenDebugLog(Program& p) {
 void CloseDebugLog(Program& p) {
   if (!p.debugLogOpen) return;
   p.debugLogOpen = false;
-  try {
-    p.rt.Close(kDebugLogChannel);
-  } catch (const rt::Error&) {
-  }
+  rt::CloseQuietly(p.rt, kDebugLogChannel);
 }
 
 void LogLabelled(Program& p, const std::string& label, const std::string& value) {

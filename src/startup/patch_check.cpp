@@ -49,12 +49,7 @@ void PatchCheck(Program& p) {
   } catch (const rt::Error&) {
     // Not readable at the offsets: no pattern there, so accepted.
   }
-  if (open) {
-    try {
-      p.rt.Close(kConfigChannel);
-    } catch (const rt::Error&) {
-    }
-  }
+  if (open) rt::CloseQuietly(p.rt, kConfigChannel);
   if (IsSet(verdict)) return;
   const std::string message = UnpatchedMessage(p.GameExePath);
   p.rt.MessageBox(message, 48, "FATAL");
