@@ -29,7 +29,7 @@ GLIMMERFEN_WINEPREFIX (default build/h7/prefix).
 
 import argparse
 import os
-import select
+import re
 import statistics
 import subprocess
 import sys
@@ -122,25 +122,11 @@ def inspect_cpu(s):
     return (start + end) / 2, int(r.stdout.split()[0]) / 1000.0
 
 
-class Xvfb:
-    """A virtual display of the given size, for all runs of this script:
-    programs of one prefix must share one display."""
-
-    def __init__(self, screen):
-        self.proc = subprocess.Popen(
-            ["Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-screen", "0", f"{screen}x24"],
-            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
-        ready, _, _ = select.select([self.proc.stdout], [], [], 30)
-        line = self.proc.stdout.readline().strip() if ready else b""
-        if not line:
-            self.stop()
-            raise RuntimeError("Xvfb did not start")
-        self.name = ":" + line.decode()
-
-    def stop(self):
-        if self.proc.poll() is None:
-            self.proc.terminate()
-            self.proc.wait(10)
+def screen_size(text):
+    """A --screen value: width x height; the colour depth is always 24."""
+    if not re.fullmatch(r"[1-9][0-9]*x[1-9][0-9]*", text):
+        raise argparse.ArgumentTypeError(f"{text!r} is not WxH (such as 1920x1080)")
+    return text
 
 
 def measure(s, env, prefix, xvfb_pid, settle_s, measure_s, count_passes):
@@ -149,12 +135,7 @@ def measure(s, env, prefix, xvfb_pid, settle_s, measure_s, count_passes):
     s.start(timeout_s=settle_s + measure_s + 120)
     s.wait_window(TITLE)
     shown = time.monotonic()
-    pid = None
-    while pid is None and time.monotonic() < shown + 10:
-        pid = program_pid(s.proc.pid)
-        if pid is None:
-            time.sleep(0.1)
-    harness.check(pid is not None, "the program's Wine process was not found")
+    pid = harness.wait_until(lambda: program_pid(s.proc.pid), 10, "the program's Wine process", 0.1)
     client = s.act("client", TITLE)
     server = wineserver_pid(prefix)
     time.sleep(max(0.0, shown + settle_s - time.monotonic()))
@@ -198,13 +179,14 @@ def main(argv):
     ap.add_argument("--players", type=int, default=3)
     ap.add_argument("--settle", type=float, default=12.0)
     ap.add_argument("--measure", type=float, default=10.0)
-    ap.add_argument("--screen", default="1920x1080")
+    ap.add_argument("--screen", type=screen_size, default="1920x1080")
     ap.add_argument("--no-pass-count", action="store_true",
                     help="without the relay trace, to see that it costs nothing")
     args = ap.parse_args(argv)
 
     players = [f"Player{i + 1}" for i in range(max(1, args.players))]
-    display = Xvfb(args.screen)
+    # One display for all runs: programs of one prefix must share one.
+    display = harness.Xvfb(args.screen)
     env = harness.wine_environment()
     prefix = env["WINEPREFIX"]
     env["DISPLAY"] = display.name

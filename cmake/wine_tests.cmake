@@ -47,11 +47,19 @@ endif()
 # program's windows, so they run side by side.
 # Beside the native build: build/native -> build/e2e/<case>.
 get_filename_component(E2E_WORK_DIR ${CMAKE_BINARY_DIR}/../e2e ABSOLUTE)
-set(E2E_CASES missing_archive startup_records first_run_dialog write_protected
-    front_screen no_player game_road failed_start twenty_games)
+# The cases are the ones cases.py defines; the build reconfigures when it changes.
+set(E2E_CASES_PY ${CMAKE_SOURCE_DIR}/tests/e2e/cases.py)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${E2E_CASES_PY})
+execute_process(COMMAND ${PYTHON3_EXECUTABLE} -B ${E2E_CASES_PY} --list
+                OUTPUT_VARIABLE E2E_CASES ERROR_VARIABLE E2E_LIST_ERROR
+                RESULT_VARIABLE E2E_LIST_RESULT OUTPUT_STRIP_TRAILING_WHITESPACE)
+if(NOT E2E_LIST_RESULT EQUAL 0 OR NOT E2E_CASES)
+  message(FATAL_ERROR "${E2E_CASES_PY} --list failed (${E2E_LIST_RESULT}):\n${E2E_LIST_ERROR}")
+endif()
+string(REPLACE "\n" ";" E2E_CASES "${E2E_CASES}")
 foreach(case IN LISTS E2E_CASES)
   add_test(NAME e2e.${case}
-           COMMAND ${NO_DISPLAY} ${PYTHON3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/e2e/cases.py
+           COMMAND ${NO_DISPLAY} ${PYTHON3_EXECUTABLE} ${E2E_CASES_PY}
                    --win32-build ${WIN32_BUILD_DIR} --work ${E2E_WORK_DIR} ${case})
   set_tests_properties(e2e.${case} PROPERTIES
     FIXTURES_REQUIRED WinePrefix TIMEOUT 300 SKIP_RETURN_CODE 77 LABELS "wine;e2e")

@@ -11,7 +11,7 @@ import sys
 import time
 import zlib
 
-from harness import (REPO, STANDIN_FILES, Skip, check, check_equal, folder_tree, main,
+from harness import (PLAYERS, REPO, STANDIN_FILES, Skip, check, check_equal, folder_tree, main,
                      pixel_places, program_pictures, uses_pointer, wait_until, windows_path)
 
 LINE_BREAKS = ("\r\n", "\r", "\n")
@@ -96,17 +96,32 @@ def startup_records(s):
     check_equal((s.mod / "debug").read_bytes()[-2:], b"\r\n", "the log's last line end")
 
 
+def open_front_screen(s, players=PLAYERS, extra_files=(), exe_content=None):
+    """A first run with the game's folder holding these players (and the
+    extra files, paths relative to the game folder): the dialog is answered
+    and the window comes up, and the start-up's records are checked. Gives
+    GameExePath."""
+    s.install_program()
+    exe = s.install_game(players=players)
+    for path in extra_files:
+        (s.game / path).parent.mkdir(parents=True, exist_ok=True)
+        (s.game / path).write_bytes(f"extra file {path}\r\n".encode())
+    if exe_content is not None:
+        (s.game / "JK.EXE").write_bytes(exe_content)
+    s.open_first_run(exe)
+    expected = startup_records_of(exe)
+    check_equal(s.wait_debug(expected), expected, "debug records at start-up")
+    return exe
+
+
+def startup_records_of(exe):
+    """What a first run whose dialog was answered writes at start-up."""
+    return [b"Non-Existant:", f"Existance of:\t{exe}".encode("latin-1")]
+
+
 def first_run_dialog(s):
     """No ConfigFile: the dialog's answer becomes the path and is kept."""
-    s.install_program()
-    exe = s.install_game()
-
-    s.start()
-    s.wait_window("Find JK.EXE")
-    s.act("filedialog", "Find JK.EXE", exe)
-    s.wait_window("Glimmerfen")
-    expected = [b"Non-Existant:", f"Existance of:\t{exe}".encode("latin-1")]
-    check_equal(s.wait_debug(expected), expected, "debug records after the answer")
+    exe = open_front_screen(s)
     configs = s.config_files()
     check_equal(len(configs), 1, "config files")
     check_equal(configs[0].read_bytes(), exe.encode() + b"\r\n", "ConfigFile")
@@ -146,31 +161,6 @@ def write_protected(s):
 
 
 # ---- the front screen ------------------------------------------------------------
-
-def open_front_screen(s, players, extra_files=(), exe_content=None):
-    """A first run with the game's folder holding these players (and the
-    extra files, paths relative to the game folder): the dialog is answered
-    and the window comes up. Gives GameExePath."""
-    s.install_program()
-    exe = s.install_game(players=players)
-    for path in extra_files:
-        (s.game / path).parent.mkdir(parents=True, exist_ok=True)
-        (s.game / path).write_bytes(f"extra file {path}\r\n".encode())
-    if exe_content is not None:
-        (s.game / "JK.EXE").write_bytes(exe_content)
-    s.start()
-    s.wait_window("Find JK.EXE")
-    s.act("filedialog", "Find JK.EXE", exe)
-    s.wait_window("Glimmerfen")
-    check_equal(s.wait_debug(startup_records_of(exe)), startup_records_of(exe),
-                "debug records at start-up")
-    return exe
-
-
-def startup_records_of(exe):
-    """What a first run whose dialog was answered writes at start-up."""
-    return [b"Non-Existant:", f"Existance of:\t{exe}".encode("latin-1")]
-
 
 def players_folder(exe):
     return exe[:exe.rindex("\\") + 1] + "player\\"
@@ -364,6 +354,28 @@ def wait_restored(s, game_before):
     return restored_at
 
 
+def program_files(s):
+    return sorted(p.name for p in s.mod.iterdir())
+
+
+def ready_to_start(s, players, extra_files=(), exe_content=None):
+    """The front screen with Nullwick chosen and the start picture at rest:
+    GameExePath, the View, and the game folder's and the program folder's
+    files before the press."""
+    exe = open_front_screen(s, players, extra_files=extra_files, exe_content=exe_content)
+    choose_player(s, "Nullwick")
+    view = View(s)
+    wait_pictures_settled(s, view, title_too=False)
+    return exe, view, game_files(s), program_files(s)
+
+
+def check_undone(s, mod_before, when):
+    """After a game: no sound folder, and the program folder's files as
+    before it."""
+    check(not (s.mod / "sound").exists(), f"sound is still there {when}")
+    check_equal(program_files(s), mod_before, f"the program folder's files {when}")
+
+
 def report_latencies(s, name, values_ms):
     line = (f"{name}: " + " ".join(f"{v:.0f}" for v in values_ms) + " ms"
             + (f" (median {statistics.median(values_ms):.0f}, max {max(values_ms):.0f})"
@@ -378,13 +390,8 @@ def game_road(s):
     """A press on the start picture: the other players' profiles hidden, the
     name sound in place, the game started as it expects; the window refuses
     to close while it runs; all of it undone when the game ends."""
-    exe = open_front_screen(s, ROAD_PLAYERS, extra_files=ROAD_EXTRAS)
+    exe, view, game_before, mod_before = ready_to_start(s, ROAD_PLAYERS, extra_files=ROAD_EXTRAS)
     s.configure_standin(exit_after_ms=0)  # it ends at our word
-    choose_player(s, "Nullwick")
-    view = View(s)
-    wait_pictures_settled(s, view, title_too=False)
-    game_before = game_files(s)
-    mod_before = sorted(p.name for p in s.mod.iterdir())
     mod_short = s.short_path(windows_path(s.mod))
     game_short = s.short_path(windows_path(s.game) + "\\")
     check(mod_short != windows_path(s.mod), "the program folder has a short form of its own")
@@ -421,8 +428,7 @@ def game_road(s):
     exited = wait_until(s.standin_exit, 30, "the stand-in's end")
     restored_at = wait_restored(s, game_before)
     exit_to_restore = (restored_at - int(exited["exit_at_ms"]) / 1000) * 1000
-    check(not (s.mod / "sound").exists(), "sound is still there after the game")
-    check_equal(sorted(p.name for p in s.mod.iterdir()), mod_before, "the program folder's files")
+    check_undone(s, mod_before, "after the game")
     check(control_with(s, "Browse").enabled, "BrowseJK is off after the game")
     lbl1 = control_with(s, "Game Play Information")
     check_equal(one_break(lbl1.text), TIPS[0], "lbl1 after the game")
@@ -442,12 +448,7 @@ def failed_start(s):
     the system's reason, then the record, and everything undone."""
     # Long enough for the patch test to read where it looks, and no program.
     text = b"This is a text file, not a program.\r\n" * 5000
-    exe = open_front_screen(s, ["Nullwick", "Alpha"], exe_content=text)
-    choose_player(s, "Nullwick")
-    view = View(s)
-    wait_pictures_settled(s, view, title_too=False)
-    game_before = game_files(s)
-    mod_before = sorted(p.name for p in s.mod.iterdir())
+    exe, view, game_before, mod_before = ready_to_start(s, ["Nullwick", "Alpha"], exe_content=text)
     command_line = f'"{exe}" -windowgui -path {s.short_path(windows_path(s.mod))}'
 
     s.click(*view.hit_box_middle())
@@ -465,8 +466,7 @@ def failed_start(s):
     s.act("press", "FATAL", "OK")
     s.wait_gone("FATAL")
     wait_restored(s, game_before)
-    check(not (s.mod / "sound").exists(), "sound is still there after the failed start")
-    check_equal(sorted(p.name for p in s.mod.iterdir()), mod_before, "the program folder's files")
+    check_undone(s, mod_before, "after the failed start")
     record = ("ERROR: " + head + reason).encode("latin-1")
     expected = startup_records_of(exe) + [players_folder(exe).encode("latin-1"), record]
     check_equal(s.wait_debug(expected), expected, "debug records after the failed start")
@@ -485,12 +485,8 @@ def twenty_games(s):
     """After a first game, twenty more started and ended in a row: each is
     undone, and the program holds no more handles at the end than after its
     first game."""
-    exe = open_front_screen(s, ["Nullwick", "Alpha"], extra_files=ROAD_EXTRAS[1:])
-    choose_player(s, "Nullwick")
-    view = View(s)
-    wait_pictures_settled(s, view, title_too=False)
-    game_before = game_files(s)
-    mod_before = sorted(p.name for p in s.mod.iterdir())
+    exe, view, game_before, mod_before = ready_to_start(s, ["Nullwick", "Alpha"],
+                                                        extra_files=ROAD_EXTRAS[1:])
     handles = {"at start": int(s.act("handles", "Glimmerfen"))}
 
     click_to_start, exit_to_restore = [], []
@@ -504,7 +500,7 @@ def twenty_games(s):
         restored_at = wait_restored(s, game_before)
         click_to_start.append((int(report["started_at_ms"]) / 1000 - pressed_at) * 1000)
         exit_to_restore.append((restored_at - int(exited["exit_at_ms"]) / 1000) * 1000)
-        check(not (s.mod / "sound").exists(), f"sound is still there after game {game}")
+        check_undone(s, mod_before, f"after game {game}")
         if game == 0:
             handles["after the first game"] = int(s.act("handles", "Glimmerfen"))
     handles[f"after {GAMES_IN_A_ROW} more"] = int(s.act("handles", "Glimmerfen"))
@@ -517,7 +513,7 @@ def twenty_games(s):
           f"{GAMES_IN_A_ROW} games: {handles}")
     s.clear_standin()
     check_equal(game_files(s), game_before, "the game folder after the games")
-    check_equal(sorted(p.name for p in s.mod.iterdir()), mod_before, "the program folder's files")
+    check_undone(s, mod_before, "after the games")
     expected = startup_records_of(exe) + [players_folder(exe).encode("latin-1")] * (GAMES_IN_A_ROW + 1)
     check_equal(s.debug_records(), expected, "debug records after the games")
 

@@ -36,7 +36,7 @@ def main(argv):
         s.install_program()
         exe = s.install_game()
         # A started "game" ends by itself after a while.
-        (s.game / "standin-config.txt").write_text("exit_after_ms=8000\n")
+        s.configure_standin(exit_after_ms=8000)
         s.answer_first_dialog(exe)
         print(f"demo: program folder {s.mod}\ndemo: game folder {s.game}")
 
@@ -49,8 +49,7 @@ def main(argv):
         s.wait_window("Glimmerfen")
         time.sleep(SETTLE_S)
         shot = s.dir / "screenshot.png"
-        subprocess.run(["import", "-display", s.display.name, "-window", "root", str(shot)],
-                       check=True, timeout=60)
+        s.screenshot().save_png(shot)
         s.act("close", "Glimmerfen")
         rc = s.wait_exit()
         print(f"demo: screenshot {shot}; the program ended with {rc}")

@@ -175,24 +175,13 @@ def pixel_places(coordinate):
 Control = namedtuple("Control", "id cls visible enabled left top right bottom text")
 
 
-class Display:
-    """The given display, else the prefix's shared display when one runs (all
-    programs of one Wine prefix must be on one X display), else an Xvfb of
-    our own."""
+class Xvfb:
+    """A virtual display of our own, one screen of the given size ("WxH") in
+    24-bit colour."""
 
-    def __init__(self, name=None):
-        self.proc = None
-        if name:
-            self.name = name
-            return
-        shared = subprocess.run(["bash", str(WINE_DISPLAY), "name"], stdout=subprocess.PIPE,
-                                timeout=120).stdout.decode().strip()
-        if shared:
-            self.name = shared
-            return
+    def __init__(self, screen):
         self.proc = subprocess.Popen(
-            ["Xvfb", "-displayfd", "1", "-nolisten", "tcp",
-             "-screen", "0", "1280x1024x24"],
+            ["Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-screen", "0", f"{screen}x24"],
             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
         ready, _, _ = select.select([self.proc.stdout], [], [], 30)
         line = self.proc.stdout.readline().strip() if ready else b""
@@ -202,12 +191,35 @@ class Display:
         self.name = ":" + line.decode()
 
     def stop(self):
-        if self.proc is not None and self.proc.poll() is None:
+        if self.proc.poll() is None:
             self.proc.terminate()
             try:
                 self.proc.wait(10)
             except subprocess.TimeoutExpired:
                 self.proc.kill()
+
+
+class Display:
+    """The given display, else the prefix's shared display when one runs (all
+    programs of one Wine prefix must be on one X display), else an Xvfb of
+    our own."""
+
+    def __init__(self, name=None):
+        self.xvfb = None
+        if name:
+            self.name = name
+            return
+        shared = subprocess.run(["bash", str(WINE_DISPLAY), "name"], stdout=subprocess.PIPE,
+                                timeout=120).stdout.decode().strip()
+        if shared:
+            self.name = shared
+            return
+        self.xvfb = Xvfb("1280x1024")
+        self.name = self.xvfb.name
+
+    def stop(self):
+        if self.xvfb is not None:
+            self.xvfb.stop()
 
 
 def pointer_at(env):
@@ -371,13 +383,18 @@ class Session:
             raise AssertionError(f"wininspect {' '.join(args)}: {r.stderr.decode().strip()}")
         return r.stdout.decode("latin-1").strip()
 
-    def answer_first_dialog(self, exe_path):
-        """A first run: the program asks for the game; give it and let the
-        window come up, then close it. Leaves the ConfigFile the run wrote."""
+    def open_first_run(self, exe_path):
+        """A first run: the program asks for the game; the answer is given
+        and the window comes up."""
         self.start()
         self.wait_window("Find JK.EXE")
         self.act("filedialog", "Find JK.EXE", exe_path)
         self.wait_window("Glimmerfen")
+
+    def answer_first_dialog(self, exe_path):
+        """A first run whose window is closed once it is up. Leaves the
+        ConfigFile the run wrote."""
+        self.open_first_run(exe_path)
         self.act("close", "Glimmerfen")
         rc = self.wait_exit()
         if rc != 0:
@@ -443,9 +460,8 @@ class Session:
 
     # ---- the stand-in ----------------------------------------------------
 
-    def configure_standin(self, exit_after_ms=0, exit_code=0):
-        (self.game / "standin-config.txt").write_bytes(
-            f"exit_after_ms={exit_after_ms}\r\nexit_code={exit_code}\r\n".encode())
+    def configure_standin(self, exit_after_ms=0):
+        (self.game / "standin-config.txt").write_bytes(f"exit_after_ms={exit_after_ms}\r\n".encode())
 
     def standin_report(self):
         return read_fields(self.game / "standin-report.txt")
@@ -522,6 +538,9 @@ def take_display(session, exclusive):
 
 
 def main(cases, argv):
+    if argv == ["--list"]:  # the names, one a line, for the build's test list
+        print("\n".join(cases))
+        return 0
     import argparse
     ap = argparse.ArgumentParser(description="end-to-end cases under Wine")
     ap.add_argument("--win32-build", default=str(REPO / "build" / "win32"))

@@ -81,6 +81,13 @@ std::string TextOf(HWND hwnd) {
   return std::string(buf.data(), got);
 }
 
+// A top-level window's title (read by the system, also across processes).
+std::string TitleOf(HWND hwnd) {
+  char buf[512];
+  int n = GetWindowTextA(hwnd, buf, sizeof buf);
+  return std::string(buf, n > 0 ? n : 0);
+}
+
 std::string ClassOf(HWND hwnd) {
   char buf[256];
   int n = GetClassNameA(hwnd, buf, sizeof buf);
@@ -96,9 +103,7 @@ struct TopSearch {
 BOOL CALLBACK CollectTop(HWND hwnd, LPARAM param) {
   auto* s = reinterpret_cast<TopSearch*>(param);
   if (s->visibleOnly && !IsWindowVisible(hwnd)) return TRUE;
-  char buf[512];
-  int n = GetWindowTextA(hwnd, buf, sizeof buf);
-  if (std::string(buf, n > 0 ? n : 0) != s->title) return TRUE;
+  if (TitleOf(hwnd) != s->title) return TRUE;
   if (OwnedByWatchedProcess(hwnd)) s->found.push_back(hwnd);
   return TRUE;
 }
@@ -264,24 +269,32 @@ static_assert(sizeof(void*) != 4 || (offsetof(ProcessEntry, uniqueProcessId) == 
                                      offsetof(ProcessEntry, handleCount) == 76),
               "the 32-bit layout of the process list");
 
+// One of the system's lists (NtQuerySystemInformation of that kind), asked
+// again in a larger buffer until it fits; empty when it cannot be had.
+std::vector<unsigned char> SystemInformation(ULONG kind) {
+  using QueryFn = LONG(WINAPI*)(ULONG, PVOID, ULONG, PULONG);
+  auto query = reinterpret_cast<QueryFn>(reinterpret_cast<void*>(
+      GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtQuerySystemInformation")));
+  if (!query) return {};
+  std::vector<unsigned char> buf(1 << 16);
+  ULONG needed = 0;
+  LONG status;
+  while ((status = query(kind, buf.data(), buf.size(), &needed)) ==
+         static_cast<LONG>(0xC0000004L))  // too small: grow and ask again
+    buf.resize(buf.size() * 2);
+  if (status < 0) return {};
+  return buf;
+}
+
 // The owner's entry of the process list. Wine answers GetProcessTimes and
 // GetProcessHandleCount for other processes with zeros or stale values, but
 // fills the process list from the real thread times.
 bool OwnerEntry(HWND hwnd, ProcessEntry* out) {
-  using QueryFn = LONG(WINAPI*)(ULONG, PVOID, ULONG, PULONG);
-  auto query = reinterpret_cast<QueryFn>(reinterpret_cast<void*>(
-      GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtQuerySystemInformation")));
-  if (!query) return false;
+  const ULONG kSystemProcessInformation = 5;
+  const std::vector<unsigned char> buf = SystemInformation(kSystemProcessInformation);
+  if (buf.empty()) return false;
   DWORD pid = 0;
   GetWindowThreadProcessId(hwnd, &pid);
-  const ULONG kSystemProcessInformation = 5;
-  std::vector<unsigned char> buf(1 << 16);
-  ULONG needed = 0;
-  LONG status;
-  while ((status = query(kSystemProcessInformation, buf.data(), buf.size(), &needed)) ==
-         static_cast<LONG>(0xC0000004L))  // too small: grow and ask again
-    buf.resize(buf.size() * 2);
-  if (status < 0) return false;
   for (size_t offset = 0;;) {
     ProcessEntry entry;
     std::memcpy(&entry, buf.data() + offset, sizeof entry);
@@ -322,18 +335,9 @@ static_assert(sizeof(void*) != 4 || sizeof(HandleEntry) == 16, "the 32-bit layou
 // process list gives the size of the process's handle table instead, which
 // only ever doubles; -1 when the list cannot be had.
 long OpenHandles(DWORD pid) {
-  using QueryFn = LONG(WINAPI*)(ULONG, PVOID, ULONG, PULONG);
-  auto query = reinterpret_cast<QueryFn>(reinterpret_cast<void*>(
-      GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtQuerySystemInformation")));
-  if (!query) return -1;
   const ULONG kSystemHandleInformation = 16;
-  std::vector<unsigned char> buf(1 << 16);
-  ULONG needed = 0;
-  LONG status;
-  while ((status = query(kSystemHandleInformation, buf.data(), buf.size(), &needed)) ==
-         static_cast<LONG>(0xC0000004L))  // too small: grow and ask again
-    buf.resize(buf.size() * 2);
-  if (status < 0) return -1;
+  const std::vector<unsigned char> buf = SystemInformation(kSystemHandleInformation);
+  if (buf.empty()) return -1;
   ULONG count = 0;
   std::memcpy(&count, buf.data(), sizeof count);
   const size_t first = sizeof(ULONG_PTR);  // the entries follow the count, aligned
@@ -450,10 +454,8 @@ int At(long x, long y) {
     return 0;
   }
   HWND top = GetAncestor(hit, GA_ROOT);
-  char buf[512];
-  int n = GetWindowTextA(top, buf, sizeof buf);
-  std::printf("%d\t%s\t%d\n", OwnedByWatchedProcess(top) ? 1 : 0,
-              Escaped(std::string(buf, n > 0 ? n : 0)).c_str(), hit == top ? 0 : GetDlgCtrlID(hit));
+  std::printf("%d\t%s\t%d\n", OwnedByWatchedProcess(top) ? 1 : 0, Escaped(TitleOf(top)).c_str(),
+              hit == top ? 0 : GetDlgCtrlID(hit));
   return 0;
 }
 
@@ -469,13 +471,12 @@ int ShortPath(const std::string& path) {
 }
 
 BOOL CALLBACK PrintTop(HWND hwnd, LPARAM) {
-  char buf[512];
-  int n = GetWindowTextA(hwnd, buf, sizeof buf);
-  if (n <= 0 || !OwnedByWatchedProcess(hwnd)) return TRUE;
+  const std::string title = TitleOf(hwnd);
+  if (title.empty() || !OwnedByWatchedProcess(hwnd)) return TRUE;
   DWORD pid = 0;
   GetWindowThreadProcessId(hwnd, &pid);
   std::printf("%lu\t%d\t%s\t%s\n", pid, IsWindowVisible(hwnd) ? 1 : 0,
-              ClassOf(hwnd).c_str(), Escaped(std::string(buf, n)).c_str());
+              ClassOf(hwnd).c_str(), Escaped(title).c_str());
   return TRUE;
 }
 

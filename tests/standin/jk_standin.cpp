@@ -8,15 +8,13 @@
 //   player_file=<path under the working folder>\t<size>   (one per file, sorted)
 //   name_sound=<folder after -path>\sound\curname.wav
 //   name_sound_size=<size, or -1 when missing>
-//   name_sound_riff_wave=<1 when the first 44 bytes hold RIFF, WAVE and "fmt ">
 //   name_sound_crc32=<CRC-32 of the whole file, 8 hex digits; 0 when missing>
 //
 // Then it waits until the file "standin-stop" appears in the working folder,
-// or until exit_after_ms have passed (from "standin-config.txt": lines
-// "exit_after_ms=N", 0 for no limit, default 60000; "exit_code=N", default 0),
-// writes "standin-exit.txt" ("exit_at_ms=<the wall clock>") and exits with
-// exit_code. The wall clock lets a test measure what happens around the game
-// against its own clock.
+// or until exit_after_ms have passed (from "standin-config.txt": a line
+// "exit_after_ms=N", 0 for no limit, default 60000), writes "standin-exit.txt"
+// ("exit_at_ms=<the wall clock>") and exits with 0. The wall clock lets a test
+// measure what happens around the game against its own clock.
 #include <windows.h>
 
 #include <algorithm>
@@ -27,15 +25,10 @@
 
 namespace {
 
-struct Settings {
+unsigned long ExitAfterMs() {
   unsigned long exitAfterMs = 60000;
-  unsigned long exitCode = 0;
-};
-
-Settings ReadSettings() {
-  Settings s;
   FILE* f = std::fopen("standin-config.txt", "rb");
-  if (!f) return s;
+  if (!f) return exitAfterMs;
   char line[256];
   while (std::fgets(line, sizeof line, f)) {
     std::string text(line);
@@ -43,11 +36,10 @@ Settings ReadSettings() {
     if (eq == std::string::npos) continue;
     const std::string key = text.substr(0, eq);
     const unsigned long value = std::strtoul(text.c_str() + eq + 1, nullptr, 10);
-    if (key == "exit_after_ms") s.exitAfterMs = value;
-    if (key == "exit_code") s.exitCode = value;
+    if (key == "exit_after_ms") exitAfterMs = value;
   }
   std::fclose(f);
-  return s;
+  return exitAfterMs;
 }
 
 // Splits a command line the simple way: blanks separate, double quotes group.
@@ -115,23 +107,16 @@ unsigned long Crc32(unsigned long crc, const unsigned char* data, size_t size) {
   return ~crc & 0xFFFFFFFFUL;
 }
 
-// Size, checksum, and whether the header looks like a WAV file; size -1 when
-// missing.
-long long CheckWave(const std::string& path, bool* riffWave, unsigned long* crc) {
-  *riffWave = false;
+// Size and checksum of a file; size -1 when missing.
+long long CheckFile(const std::string& path, unsigned long* crc) {
   *crc = 0;
   FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) return -1;
-  unsigned char head[44] = {};
-  const size_t got = std::fread(head, 1, sizeof head, f);
-  *crc = Crc32(0, head, got);
   unsigned char buf[8192];
   for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) *crc = Crc32(*crc, buf, n);
   std::fseek(f, 0, SEEK_END);
   const long long size = std::ftell(f);
   std::fclose(f);
-  *riffWave = got == sizeof head && std::equal(head, head + 4, "RIFF") &&
-              std::equal(head + 8, head + 12, "WAVE") && std::equal(head + 12, head + 16, "fmt ");
   return size;
 }
 
@@ -145,9 +130,8 @@ void WriteReport(unsigned long long startedAtMs) {
   std::sort(players.begin(), players.end());
 
   const std::string sound = PathArgument(commandLine) + "\\sound\\curname.wav";
-  bool riffWave = false;
   unsigned long crc = 0;
-  const long long soundSize = CheckWave(sound, &riffWave, &crc);
+  const long long soundSize = CheckFile(sound, &crc);
 
   // Written aside and moved into place, so a reader never sees half of it.
   FILE* f = std::fopen("standin-report.tmp", "wb");
@@ -158,7 +142,6 @@ void WriteReport(unsigned long long startedAtMs) {
   for (const std::string& p : players) std::fprintf(f, "player_file=%s\r\n", p.c_str());
   std::fprintf(f, "name_sound=%s\r\n", sound.c_str());
   std::fprintf(f, "name_sound_size=%lld\r\n", soundSize);
-  std::fprintf(f, "name_sound_riff_wave=%d\r\n", riffWave ? 1 : 0);
   std::fprintf(f, "name_sound_crc32=%08lx\r\n", crc);
   std::fclose(f);
   MoveFileExA("standin-report.tmp", "standin-report.txt", MOVEFILE_REPLACE_EXISTING);
@@ -168,11 +151,11 @@ void WriteReport(unsigned long long startedAtMs) {
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   const unsigned long long startedAtMs = WallClockMs();
-  const Settings settings = ReadSettings();
+  const unsigned long exitAfterMs = ExitAfterMs();
   WriteReport(startedAtMs);
   const DWORD start = GetTickCount();
   while (GetFileAttributesA("standin-stop") == INVALID_FILE_ATTRIBUTES) {
-    if (settings.exitAfterMs != 0 && GetTickCount() - start >= settings.exitAfterMs) break;
+    if (exitAfterMs != 0 && GetTickCount() - start >= exitAfterMs) break;
     Sleep(10);
   }
   if (FILE* f = std::fopen("standin-exit.tmp", "wb")) {
@@ -180,5 +163,5 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     std::fclose(f);
     MoveFileExA("standin-exit.tmp", "standin-exit.txt", MOVEFILE_REPLACE_EXISTING);
   }
-  return static_cast<int>(settings.exitCode);
+  return 0;
 }
