@@ -14,14 +14,10 @@ namespace {
 using testhost::Op;
 using testhost::TestHost;
 
-constexpr char kDefinition[] =
-    "form frm1\nlistbox ListNames\nlabel JKPaths\nbutton BrowseJK\nlabel lbl1\nimage img1\ntimer tmr1\n";
-
 // A host on which every call below succeeds when nothing is injected.
 class Ready {
  public:
   Ready() {
-    host.OverrideEmbeddedFile(":{frm1", kDefinition);
     host.OverrideEmbeddedFile(":NAMES_Aveq", "RIFF");
     host.AddFile("D:\\Games\\JK\\JK.EXE", "MZ");
     host.AddFile("C:\\Data\\read.txt", "line\r\n1234");
@@ -39,6 +35,7 @@ class Ready {
 };
 
 struct Call {
+  const char* name;
   Op op;
   std::function<bool(Ready&)> call;  // false: failed the way a kernel function fails
 };
@@ -46,46 +43,39 @@ struct Call {
 // One call of every kind, in an order in which each can succeed.
 const std::vector<Call>& Calls() {
   static const std::vector<Call> calls = {
-      {Op::Open, [](Ready& r) { return r.host.Open(6, "C:\\Data\\read.txt", rt::OpenMode::Input), true; }},
-      {Op::Read, [](Ready& r) { return r.host.LineInput(3) == "line"; }},
-      {Op::Write, [](Ready& r) { return r.host.PrintLine(5, "x"), true; }},
-      {Op::Close, [](Ready& r) { return r.host.Close(4), true; }},
-      {Op::Seek, [](Ready& r) { return r.host.Seek(3, 0), true; }},
-      {Op::Dir, [](Ready& r) { return r.host.Dir("C:\\Data\\*.plr", 0) == "old.plr"; }},
-      {Op::Attributes, [](Ready& r) { return r.host.GetAttributes("C:\\Data\\old.plr") != 0; }},
-      {Op::Rename, [](Ready& r) { return r.host.Rename("C:\\Data\\old.plr", "C:\\Data\\old.nof"), true; }},
-      {Op::Copy, [](Ready& r) { return r.host.Copy(":NAMES_Aveq", "C:\\Data\\curname.wav"), true; }},
-      {Op::MakeFolder, [](Ready& r) { return r.host.MakeFolder("C:\\Data\\sound"), true; }},
-      {Op::ShellDelete, [](Ready& r) { return r.host.ShellDelete("C:\\Data\\gone", 6), true; }},
-      {Op::ShortPath, [](Ready& r) { return !r.host.ShortPath("C:\\Data").empty(); }},
-      {Op::StartProcess,
+      {"Open", Op::Open, [](Ready& r) { return r.host.Open(6, "C:\\Data\\read.txt", rt::OpenMode::Input), true; }},
+      {"Read", Op::Read, [](Ready& r) { return r.host.LineInput(3) == "line"; }},
+      {"Write", Op::Write, [](Ready& r) { return r.host.PrintLine(5, "x"), true; }},
+      {"Close", Op::Close, [](Ready& r) { return r.host.Close(4), true; }},
+      {"Seek", Op::Seek, [](Ready& r) { return r.host.Seek(3, 0), true; }},
+      {"Dir", Op::Dir, [](Ready& r) { return r.host.Dir("C:\\Data\\*.plr", 0) == "old.plr"; }},
+      {"Attributes", Op::Attributes, [](Ready& r) { return r.host.GetAttributes("C:\\Data\\old.plr") != 0; }},
+      {"Rename", Op::Rename, [](Ready& r) { return r.host.Rename("C:\\Data\\old.plr", "C:\\Data\\old.nof"), true; }},
+      {"Copy", Op::Copy, [](Ready& r) { return r.host.Copy(":NAMES_Aveq", "C:\\Data\\curname.wav"), true; }},
+      {"MakeFolder", Op::MakeFolder, [](Ready& r) { return r.host.MakeFolder("C:\\Data\\sound"), true; }},
+      {"ShellDelete", Op::ShellDelete, [](Ready& r) { return r.host.ShellDelete("C:\\Data\\gone", 6), true; }},
+      {"ShortPath", Op::ShortPath, [](Ready& r) { return !r.host.ShortPath("C:\\Data").empty(); }},
+      {"StartProcess", Op::StartProcess,
        [](Ready& r) { return r.host.StartProcess("D:\\Games\\JK\\JK.EXE", "D:\\Games\\JK").process != 0; }},
-      {Op::GetExitCode,
+      {"GetExitCode", Op::GetExitCode,
        [](Ready& r) {
          std::uint32_t code = 0;
          return r.host.GetExitCodeProcess(r.process, &code);
        }},
-      {Op::PlaySound, [](Ready& r) { return r.host.PlaySound(":thrmlpu2", 1), true; }},
-      {Op::LoadIcon, [](Ready& r) { return r.host.LoadIconPicture(":icons", 16, 16) != nullptr; }},
-      {Op::ControlCall, [](Ready& r) { return r.ui.lbl1->SetText("tip"), true; }},
-      {Op::CreateForm, [](Ready& r) { return r.host.CreateForm("frm1", {}).frm1 != nullptr; }},
-      {Op::CloseHandle, [](Ready& r) { return r.host.CloseHandle(r.process); }},
+      {"PlaySound", Op::PlaySound, [](Ready& r) { return r.host.PlaySound(":thrmlpu2", 1), true; }},
+      {"LoadIcon", Op::LoadIcon, [](Ready& r) { return r.host.LoadIconPicture(":icons", 16, 16) != nullptr; }},
+      {"ControlCall", Op::ControlCall, [](Ready& r) { return r.ui.lbl1->SetText("tip"), true; }},
+      {"CreateForm", Op::CreateForm, [](Ready& r) { return r.host.CreateForm("frm1", {}).frm1 != nullptr; }},
+      {"CloseHandle", Op::CloseHandle, [](Ready& r) { return r.host.CloseHandle(r.process); }},
   };
   return calls;
 }
 
-std::string OpName(const ::testing::TestParamInfo<Op>& info) {
-  static const char* const kNames[] = {"Open",        "Read",         "Write",       "Close",       "Seek",
-                                       "Dir",         "Attributes",   "Rename",      "Copy",        "MakeFolder",
-                                       "ShellDelete", "ShortPath",    "StartProcess", "GetExitCode", "CloseHandle",
-                                       "PlaySound",   "LoadIcon",     "CreateForm",  "ControlCall"};
-  return kNames[static_cast<int>(info.param)];
-}
-
-class HostInjectedFailure : public ::testing::TestWithParam<Op> {};
+class HostInjectedFailure : public ::testing::TestWithParam<std::size_t> {};
 
 TEST_P(HostInjectedFailure, HitsOnlyTheCallsOfItsKind) {
-  const Op op = GetParam();
+  const Call& injected = Calls()[GetParam()];
+  const Op op = injected.op;
   Ready r;
   r.host.FailNext(op, rt::kErrAccessDenied);
   for (const Call& c : Calls()) {
@@ -99,21 +89,17 @@ TEST_P(HostInjectedFailure, HitsOnlyTheCallsOfItsKind) {
     }
     const bool kernel = c.op == Op::GetExitCode || c.op == Op::CloseHandle;
     if (c.op == op) {
-      EXPECT_FALSE(ok) << static_cast<int>(c.op);
-      EXPECT_EQ(error, kernel ? 0 : rt::kErrAccessDenied) << static_cast<int>(c.op);
-      EXPECT_TRUE(c.call(r)) << "only the next call fails: " << static_cast<int>(c.op);
+      EXPECT_FALSE(ok) << c.name;
+      EXPECT_EQ(error, kernel ? 0 : rt::kErrAccessDenied) << c.name;
+      EXPECT_TRUE(c.call(r)) << "only the next call fails: " << c.name;
     } else {
-      EXPECT_TRUE(ok) << "op " << static_cast<int>(c.op) << " failed under injection " << static_cast<int>(op);
+      EXPECT_TRUE(ok) << c.name << " failed under injection " << injected.name;
     }
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Ops, HostInjectedFailure,
-                         ::testing::Values(Op::Open, Op::Read, Op::Write, Op::Close, Op::Seek, Op::Dir, Op::Attributes,
-                                           Op::Rename, Op::Copy, Op::MakeFolder, Op::ShellDelete, Op::ShortPath,
-                                           Op::StartProcess, Op::GetExitCode, Op::CloseHandle, Op::PlaySound,
-                                           Op::LoadIcon, Op::CreateForm, Op::ControlCall),
-                         OpName);
+INSTANTIATE_TEST_SUITE_P(Ops, HostInjectedFailure, ::testing::Range<std::size_t>(0, Calls().size()),
+                         [](const auto& info) { return std::string(Calls()[info.param].name); });
 
 // A failed call has done nothing: the file system and the process table are
 // as they were.

@@ -8,21 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "error_of.h"
 #include "runtime/testhost/test_host.h"
 
 namespace {
 
 using testhost::TestHost;
-
-// Runs f and gives the error number it raised, 0 when it raised none.
-int ErrorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const rt::Error& e) {
-    return e.number();
-  }
-  return 0;
-}
 
 class HostFiles : public ::testing::Test {
  protected:

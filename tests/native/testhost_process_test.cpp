@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "error_of.h"
 #include "runtime/testhost/test_host.h"
 
 namespace {
@@ -59,13 +60,7 @@ class HostStart : public HostProcess, public ::testing::WithParamInterface<Start
 
 TEST_P(HostStart, NeedsTheProgramFileAndTheWorkingFolder) {
   const StartCase& c = GetParam();
-  int error = 0;
-  try {
-    host.StartProcess(c.commandLine, c.workingFolder);
-  } catch (const rt::Error& e) {
-    error = e.number();
-  }
-  EXPECT_EQ(error, c.error) << c.commandLine;
+  EXPECT_EQ(ErrorOf([&] { host.StartProcess(c.commandLine, c.workingFolder); }), c.error) << c.commandLine;
   EXPECT_EQ(host.openProcessHandles(), c.error ? 0 : 1);
   EXPECT_EQ(host.processStarts().size(), 1u);  // the attempt is recorded either way
 }
@@ -175,12 +170,7 @@ TEST(HostServices, MessageBoxCallbackActsBeforeTheAnswer) {
 TEST(HostServices, SoundsOfKnownNamesPlayAndUnknownOnesRaise) {
   TestHost host;
   host.PlaySound(":Crystal103_FH3", 1);
-  try {
-    host.PlaySound(":NAMES_Nobody", 1);
-    ADD_FAILURE() << "an unknown sound played";
-  } catch (const rt::Error& e) {
-    EXPECT_EQ(e.number(), rt::kErrFileNotFound);
-  }
+  EXPECT_EQ(ErrorOf([&] { host.PlaySound(":NAMES_Nobody", 1); }), rt::kErrFileNotFound);
   EXPECT_EQ(host.soundsPlayed(), (std::vector<std::pair<std::string, int>>{{":Crystal103_FH3", 1}}));
   EXPECT_EQ(host.events()[0], "PlaySound :Crystal103_FH3 1");
 }
@@ -199,9 +189,6 @@ TEST(HostServices, RandomIsRepeatableAndBelowTheBound) {
 
 TEST(HostServices, EndClosesWhatIsOpenAndThrows) {
   TestHost host;
-  host.OverrideEmbeddedFile(":{frm1",
-                            "form frm1\nlistbox ListNames\nlabel JKPaths\nbutton BrowseJK\nlabel lbl1\n"
-                            "image img1\ntimer tmr1\n");
   host.CreateForm("frm1", {});
   host.Open(1, "C:\\Mods\\Glimmerfen\\debug", rt::OpenMode::Output);
   host.Print(1, "last record");

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "error_of.h"
 #include "runtime/testhost/test_host.h"
 
 namespace {
@@ -89,12 +90,7 @@ class HostBadDefinition : public HostWindow, public ::testing::WithParamInterfac
 
 TEST_P(HostBadDefinition, IsRefusedAsABadFormat) {
   host.OverrideEmbeddedFile(":{frm1", GetParam().text);
-  try {
-    host.CreateForm("frm1", {});
-    ADD_FAILURE() << GetParam().what << ": no error";
-  } catch (const rt::Error& e) {
-    EXPECT_EQ(e.number(), rt::kErrBadFormat) << GetParam().what;
-  }
+  EXPECT_EQ(ErrorOf([&] { host.CreateForm("frm1", {}); }), rt::kErrBadFormat) << GetParam().what;
   EXPECT_EQ(host.CurrentForm(), nullptr);
 }
 

@@ -273,15 +273,14 @@ std::unique_ptr<FormInstance> BuildForm(const assets::FormDefinition& definition
     s.height = static_cast<float>(e.Number("height"));
     return s;
   };
+  std::map<std::string, rt::Control*> byName;
   auto keep = [&](const std::string& name, std::unique_ptr<rt::Control> c) {
-    form->byName[name] = c.get();
+    byName[name] = c.get();
     form->controls.push_back(std::move(c));
   };
 
   ControlState& fs = stateFor(definition.form);
   fs.visible = false;  // shown when the program says so
-  fs.width = static_cast<float>(drawing.width);
-  fs.height = static_cast<float>(drawing.height);
   keep(fs.name, std::make_unique<FakeForm>(host, *form, fs, drawing));
 
   for (const assets::ElementDefinition& e : definition.controls) {
@@ -306,8 +305,8 @@ std::unique_ptr<FormInstance> BuildForm(const assets::FormDefinition& definition
 
   auto find = [&](const char* name, auto* kind) {
     using T = std::remove_pointer_t<decltype(kind)>;
-    auto it = form->byName.find(name);
-    T* c = it == form->byName.end() ? nullptr : dynamic_cast<T*>(it->second);
+    auto it = byName.find(name);
+    T* c = it == byName.end() ? nullptr : dynamic_cast<T*>(it->second);
     if (!c) Raise(rt::kErrBadFormat);
     return c;
   };

@@ -48,7 +48,6 @@ struct FormInstance {
   bool open = true;
   std::map<std::string, ControlState> states;  // by control name
   std::vector<std::unique_ptr<rt::Control>> controls;
-  std::map<std::string, rt::Control*> byName;
   std::vector<FakeTimer*> timers;
   rt::Handlers handlers;
   rt::FormControls refs;

@@ -40,8 +40,7 @@ bool IsPrefixKey(const std::string& prefix, const std::string& key) {
                            key[prefix.size()] == '\\');
 }
 
-}  // namespace
-
+// Whether a name is already an 8.3 name, and its "~1" form when it is not.
 bool IsShortName(const std::string& name) {
   const std::size_t dot = name.find('.');
   if (dot != name.rfind('.') || dot == 0) return false;
@@ -69,6 +68,8 @@ std::string ShortName(const std::string& name) {
   return out;
 }
 
+// The listing's pattern test: '*' and '?', ignoring case; a pattern that
+// ends in ".*" also takes names without a dot ("*.*" takes every name).
 bool MatchesListingPattern(const std::string& name, const std::string& pattern) {
   if (pattern.empty()) return true;
   if (rt::MatchesPattern(name, pattern)) return true;
@@ -76,6 +77,20 @@ bool MatchesListingPattern(const std::string& name, const std::string& pattern) 
          name.find('.') == std::string::npos &&
          rt::MatchesPattern(name, pattern.substr(0, pattern.size() - 2));
 }
+
+// Entries are kept under their upper-cased name.
+void Link(Node& folder, const NodeRef& node) { folder.children[rt::UpperCase(node->name)] = node; }
+void Unlink(Node& folder, const Node& node) { folder.children.erase(rt::UpperCase(node.name)); }
+
+NodeRef Insert(Node& folder, const std::string& name, int attributes) {
+  NodeRef node = std::make_shared<Node>();
+  node->name = name;
+  node->attributes = attributes;
+  Link(folder, node);
+  return node;
+}
+
+}  // namespace
 
 MemoryFs::MemoryFs() : top_(std::make_shared<Node>()) {
   top_->attributes = rt::kAttrFolder;
@@ -160,15 +175,7 @@ NodeRef MemoryFs::Find(const std::string& path) const { return Locate(path).node
 std::string MemoryFs::Key(const PathParts& parts) const {
   // Existing names count in their stored form, so a short alias and the long
   // name protect the same place.
-  std::string key;
-  NodeRef at = top_;
-  for (const std::string& name : parts.names) {
-    NodeRef child = at ? Child(*at, name) : nullptr;
-    if (!key.empty()) key += '\\';
-    key += rt::UpperCase(child ? child->name : name);
-    at = child && child->IsFolder() ? child : nullptr;
-  }
-  return key;
+  return rt::UpperCase(StoredPath(parts));
 }
 
 bool MemoryFs::AtOrBelowProtected(const PathParts& parts) const {
@@ -191,10 +198,7 @@ NodeRef MemoryFs::MakeParents(const PathParts& parts) {
   for (std::size_t i = 0; i + 1 < parts.names.size(); ++i) {
     NodeRef child = Child(*folder, parts.names[i]);
     if (!child) {
-      child = std::make_shared<Node>();
-      child->name = parts.names[i];
-      child->attributes = i == 0 ? kRootAttributes : rt::kAttrFolder;
-      folder->children[rt::UpperCase(child->name)] = child;
+      child = Insert(*folder, parts.names[i], i == 0 ? kRootAttributes : rt::kAttrFolder);
     } else if (!child->IsFolder()) {
       throw std::invalid_argument("a file stands where a folder should be: " + child->name);
     }
@@ -209,11 +213,7 @@ NodeRef MemoryFs::AddFolder(const std::string& path, int attributes) {
   const std::string& leaf = parts.names.back();
   NodeRef node = Child(*parent, leaf);
   if (node && !node->IsFolder()) throw std::invalid_argument("a file stands there: " + path);
-  if (!node) {
-    node = std::make_shared<Node>();
-    node->name = leaf;
-    parent->children[rt::UpperCase(leaf)] = node;
-  }
+  if (!node) node = Insert(*parent, leaf, rt::kAttrFolder);
   node->attributes = attributes | rt::kAttrFolder;
   return node;
 }
@@ -225,11 +225,7 @@ NodeRef MemoryFs::AddFile(const std::string& path, const std::string& bytes, int
   const std::string& leaf = parts.names.back();
   NodeRef node = Child(*parent, leaf);
   if (node && node->IsFolder()) throw std::invalid_argument("a folder stands there: " + path);
-  if (!node) {
-    node = std::make_shared<Node>();
-    node->name = leaf;
-    parent->children[rt::UpperCase(leaf)] = node;
-  }
+  if (!node) node = Insert(*parent, leaf, 0);
   node->bytes = bytes;
   node->attributes = attributes & ~rt::kAttrFolder;
   return node;
@@ -237,7 +233,7 @@ NodeRef MemoryFs::AddFile(const std::string& path, const std::string& bytes, int
 
 void MemoryFs::Remove(const std::string& path) {
   Place place = Locate(path);
-  if (place.node) place.parent->children.erase(rt::UpperCase(place.node->name));
+  if (place.node) Unlink(*place.parent, *place.node);
 }
 
 std::vector<std::string> MemoryFs::List(const std::string& folder, const std::string& pattern,
@@ -286,9 +282,9 @@ void MemoryFs::Rename(const std::string& from, const std::string& to) {
   if (b.node && b.node != a.node) Raise(rt::kErrAlreadyExists);
   if (a.node->IsFolder() && (b.parent == a.node || Contains(*a.node, b.parent.get())))
     Raise(rt::kErrAccessDenied);
-  a.parent->children.erase(rt::UpperCase(a.node->name));
+  Unlink(*a.parent, *a.node);
   a.node->name = b.leaf;
-  b.parent->children[rt::UpperCase(b.leaf)] = a.node;
+  Link(*b.parent, a.node);
 }
 
 NodeRef MemoryFs::PrepareWrite(const std::string& path) {
@@ -300,11 +296,7 @@ NodeRef MemoryFs::PrepareWrite(const std::string& path) {
     if (b.node->IsFolder() || (b.node->attributes & rt::kAttrReadOnly)) Raise(rt::kErrAccessDenied);
     return b.node;
   }
-  NodeRef node = std::make_shared<Node>();
-  node->name = b.leaf;
-  node->attributes = rt::kAttrArchive;
-  b.parent->children[rt::UpperCase(b.leaf)] = node;
-  return node;
+  return Insert(*b.parent, b.leaf, rt::kAttrArchive);
 }
 
 void MemoryFs::MakeFolder(const std::string& path) {
@@ -313,17 +305,14 @@ void MemoryFs::MakeFolder(const std::string& path) {
   if (b.node) Raise(rt::kErrAlreadyExists);
   if (!b.parent || b.IsRoot()) Raise(rt::kErrPathNotFound);
   if (AtOrBelowProtected(b.parts)) Raise(rt::kErrAccessDenied);
-  NodeRef node = std::make_shared<Node>();
-  node->name = b.leaf;
-  node->attributes = rt::kAttrFolder;
-  b.parent->children[rt::UpperCase(b.leaf)] = node;
+  Insert(*b.parent, b.leaf, rt::kAttrFolder);
 }
 
 void MemoryFs::Delete(const std::string& path) {
   Place a = Locate(path);
   if (!a.node) return;
   if (a.IsRoot() || TouchesProtected(a.parts)) Raise(rt::kErrAccessDenied);
-  a.parent->children.erase(rt::UpperCase(a.node->name));
+  Unlink(*a.parent, *a.node);
 }
 
 std::string MemoryFs::ShortPath(const std::string& path) const {
@@ -337,8 +326,9 @@ std::string MemoryFs::ShortPath(const std::string& path) const {
   return out;
 }
 
-std::string MemoryFs::StoredPath(const std::string& path) const {
-  PathParts parts = Parse(path);
+std::string MemoryFs::StoredPath(const std::string& path) const { return StoredPath(Parse(path)); }
+
+std::string MemoryFs::StoredPath(const PathParts& parts) const {
   std::string out;
   NodeRef at = top_;
   for (const std::string& name : parts.names) {

@@ -31,14 +31,6 @@ struct PathParts {
   bool trailingBackslash = false;
 };
 
-// Whether a name is already an 8.3 name, and its "~1" form when it is not.
-bool IsShortName(const std::string& name);
-std::string ShortName(const std::string& name);
-bool IsDeviceName(const std::string& name);
-// The listing's pattern test: '*' and '?', ignoring case; a pattern that
-// ends in ".*" also takes names without a dot ("*.*" takes every name).
-bool MatchesListingPattern(const std::string& name, const std::string& pattern);
-
 class MemoryFs {
  public:
   MemoryFs();
@@ -83,6 +75,7 @@ class MemoryFs {
 
  private:
   NodeRef Child(const Node& folder, const std::string& name) const;
+  std::string StoredPath(const PathParts& parts) const;
   std::string Key(const PathParts& parts) const;
   bool AtOrBelowProtected(const PathParts& parts) const;
   bool TouchesProtected(const PathParts& parts) const;

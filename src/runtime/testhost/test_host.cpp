@@ -4,6 +4,7 @@
 #include <random>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
 #include "assets/embedded_files.h"
 #include "assets/form_definition.h"
@@ -94,8 +95,7 @@ struct TestHost::Impl : ControlHost {
   long yieldCount = 0;
   long long clock = 0;
 
-  bool haveScript = false;
-  ProcessScript nextScript;
+  ProcessScript nextScript;  // for the next start only, then the default again
   std::map<rt::Handle, Process> processes;
   rt::Handle nextHandle = kFirstHandle;
   std::vector<ProcessCall> starts;
@@ -160,11 +160,10 @@ TestHost::~TestHost() = default;
 // ---- Set-up and inspection --------------------------------------------------
 
 void TestHost::SetProgramFolder(const std::string& path) {
-  std::string folder = path;
-  while (folder.size() > 3 && (folder.back() == '\\' || folder.back() == '/')) folder.pop_back();
-  impl_->fs.AddFolder(folder, rt::kAttrFolder);
-  impl_->fs.SetBase(folder);
-  impl_->programFolder = impl_->fs.StoredPath(folder);
+  // A trailing separator names the same folder and is not kept.
+  impl_->fs.AddFolder(path, rt::kAttrFolder);
+  impl_->fs.SetBase(path);
+  impl_->programFolder = impl_->fs.StoredPath(path);
 }
 
 void TestHost::OverrideEmbeddedFile(const std::string& name, const std::string& bytes) {
@@ -226,10 +225,7 @@ void TestHost::SetMsPerYield(int ms) { impl_->msPerYield = ms; }
 long TestHost::yields() const { return impl_->yieldCount; }
 long long TestHost::clockMs() const { return impl_->clock; }
 
-void TestHost::SetNextProcess(ProcessScript script) {
-  impl_->nextScript = std::move(script);
-  impl_->haveScript = true;
-}
+void TestHost::SetNextProcess(ProcessScript script) { impl_->nextScript = std::move(script); }
 const std::vector<ProcessCall>& TestHost::processStarts() const { return impl_->starts; }
 int TestHost::openProcessHandles() const {
   int n = 0;
@@ -247,10 +243,6 @@ ControlState& TestHost::control(const std::string& name) {
 
 void TestHost::SetDrawingArea(int width, int height) {
   impl_->drawing.Resize(width, height);
-  if (!impl_->current) return;
-  ControlState& form = impl_->current->states.at(impl_->current->name);
-  form.width = static_cast<float>(impl_->drawing.width);
-  form.height = static_cast<float>(impl_->drawing.height);
 }
 
 const rt::Canvas& TestHost::canvas() const { return impl_->drawing.canvas; }
@@ -471,9 +463,7 @@ rt::StartedProcess TestHost::StartProcess(const std::string& commandLine, const 
     NodeRef folder = impl_->fs.Find(workingFolder);
     if (!folder || !folder->IsFolder()) Raise(rt::kErrFileNotFound);
   }
-  ProcessScript script = impl_->haveScript ? std::move(impl_->nextScript) : ProcessScript();
-  impl_->haveScript = false;
-  impl_->nextScript = ProcessScript();
+  ProcessScript script = std::exchange(impl_->nextScript, ProcessScript());
   const rt::Handle handle = impl_->nextHandle++;
   Process& process = impl_->processes[handle];
   process.script = std::move(script);

@@ -32,7 +32,7 @@ struct ControlState {
   bool visible = true;
   std::string text;
   rt::Colour foreColour = 0;
-  float left = 0, top = 0, width = 0, height = 0;
+  float left = 0, top = 0, width = 0, height = 0;  // as defined; the window's size is the drawing area's
   std::vector<std::string> items;  // list boxes
   int listIndex = -1;
   int interval = 0;       // timers
