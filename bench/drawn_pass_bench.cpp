@@ -1,11 +1,11 @@
 // One drawn pass of both pictures (23,288 point tests, 147 erase lines) at
-// 1920 by 1080, written into the pixel buffer through the canvas.
+// 1920 by 1080, settled in view, written into the pixel buffer through the
+// canvas.
 #include <benchmark/benchmark.h>
 
 #include "canvas_form.h"
 
 #include "runtime/testhost/test_host.h"
-#include "screen/front_screen.h"
 #include "screen/pictures.h"
 #include "screen/program.h"
 
@@ -17,25 +17,17 @@ void DrawnPass(benchmark::State& state) {
   glimmerfen::Program p(host);
   bench::CanvasForm form(1920, 1080);
   p.ui.frm1 = &form;
-  p.TitlePicture.Create(312, 64);
-  p.StartPicture.Create(83, 40);
+  glimmerfen::CreatePictureTables(p);
   glimmerfen::LoadPixelPictures(p);
-  glimmerfen::MeasureView(p);
-  glimmerfen::SetUpPictureAnimation(p);
-  // Settled in view, half faded, so every channel is scaled.
-  p.TitlePicture.targetX = 800;
-  p.TitlePicture.targetY = 476;
-  p.StartPicture.targetX = 1792;
-  p.StartPicture.targetY = 984;
-  p.pictureFade = {state.range(0) ? 0.5 : 1.0, 0.0};
+  // The picture level in percent: 100 in full, 50 half faded so that every
+  // channel is scaled.
+  bench::SettleScreen(p, state.range(0) / 100.0);
   for (auto _ : state) {
-    glimmerfen::MovePictureHeads(p);
-    glimmerfen::DrawPixelPictures(p);
-    glimmerfen::UpdateSlideVelocities(p);
+    bench::DrawnPass(p);
     benchmark::ClobberMemory();
   }
 }
-BENCHMARK(DrawnPass)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(DrawnPass)->Arg(100)->Arg(50)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

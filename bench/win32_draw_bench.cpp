@@ -11,10 +11,11 @@
 #include <cstdlib>
 #include <vector>
 
+#include "canvas_form.h"
+
 #include "runtime/canvas.h"
 #include "runtime/win32/dib_surface.h"
 #include "runtime/win32/win_host.h"
-#include "screen/front_screen.h"
 #include "screen/pictures.h"
 #include "screen/program.h"
 
@@ -23,43 +24,24 @@ namespace {
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
 
-// The drawing calls of a window with nothing else: the rest of rt::Form is
-// never used by a pass.
-class PassForm : public rt::Form {
- public:
-  void SetEnabled(bool) override {}
-  bool Enabled() const override { return true; }
-  float Width() const override { return kWidth * 15.0f; }
-  float Height() const override { return kHeight * 15.0f; }
-  double UnitsPerPixelX() const override { return 15; }
-  double UnitsPerPixelY() const override { return 15; }
-  void SetVisible(bool) override {}
-  void SetWindowState(int) override {}
-  void SetIcon(const rt::IconRef&) override {}
-  void SetSmallIcon(const rt::IconRef&) override {}
-  void BringToFront() override {}
-  void DrawText(double, double, const std::string&) override {}
+// The host's own surface: the DIB section the window shows, drawn through
+// its canvas. The surface is a base so that it is made before the form.
+struct DibHolder {
+  DibHolder() { surface.Resize(kWidth, kHeight, 0); }
+  win32host::DibSurface surface;
 };
 
-// The host's own surface: the DIB section the window shows, drawn through
-// the canvas.
-class DibForm : public PassForm {
+class DibForm : private DibHolder, public bench::CanvasDrawForm {
  public:
-  DibForm() { surface_.Resize(kWidth, kHeight, 0); }
-  bool ready() const { return surface_.canvas().width() == kWidth; }
-  void SetDrawColour(rt::Colour colour) override { surface_.canvas().SetColour(colour); }
-  void Point(double x, double y) override { surface_.canvas().Point(x, y); }
-  void Line(double x1, double y1, double x2, double y2) override { surface_.canvas().Line(x1, y1, x2, y2); }
+  DibForm() : CanvasDrawForm(surface.canvas(), kWidth, kHeight) {}
+  bool ready() const { return surface.canvas().width() == kWidth; }
   void Finish() {}
-
- private:
-  win32host::DibSurface surface_;
 };
 
 // The same drawing through GDI calls, one per point or line.
-class GdiForm : public PassForm {
+class GdiForm : public bench::PassForm {
  public:
-  GdiForm() {
+  GdiForm() : PassForm(kWidth, kHeight) {
     HDC screen = GetDC(nullptr);
     dc_ = CreateCompatibleDC(screen);
     bitmap_ = CreateCompatibleBitmap(screen, kWidth, kHeight);
@@ -133,25 +115,6 @@ double Now() {
   return static_cast<double>(t.QuadPart) / frequency;
 }
 
-void Pass(glimmerfen::Program& p) {
-  glimmerfen::MovePictureHeads(p);
-  glimmerfen::DrawPixelPictures(p);
-  glimmerfen::UpdateSlideVelocities(p);
-}
-
-// The front screen settled: both pictures at their places in view, every
-// ripple run out, half faded so that every channel is scaled.
-void SettleScreen(glimmerfen::Program& p) {
-  glimmerfen::MeasureView(p);
-  glimmerfen::SetUpPictureAnimation(p);
-  p.TitlePicture.targetX = p.ViewWidth / 2.0 - 156;
-  p.TitlePicture.targetY = p.ViewHeight / 2.0 - 64;
-  p.StartPicture.targetX = p.ViewWidth - 128;
-  p.StartPicture.targetY = p.ViewHeight - 96;
-  p.pictureFade = {0.5, 0.0};
-  for (int i = 0; i < 1000; ++i) Pass(p);
-}
-
 struct Timing {
   double median = 0, low = 0, high = 0;  // seconds per pass
 };
@@ -167,13 +130,14 @@ class Subject {
   }
   bool ready() const { return form_.ready(); }
   void Settle() {
-    SettleScreen(p_);
+    // Half faded, so that every channel is scaled.
+    bench::SettleScreen(p_, 0.5);
     form_.Finish();
   }
   void Time(int count) {
     for (int i = 0; i < count; ++i) {
       const double start = Now();
-      Pass(p_);
+      bench::DrawnPass(p_);
       form_.Finish();
       times_.push_back(Now() - start);
     }
@@ -202,8 +166,7 @@ int main(int argc, char** argv) {
 
   win32host::WinHost host;
   glimmerfen::Program loaded(host);
-  loaded.TitlePicture.Create(312, 64);
-  loaded.StartPicture.Create(83, 40);
+  glimmerfen::CreatePictureTables(loaded);
   try {
     glimmerfen::LoadPixelPictures(loaded);
   } catch (const rt::Error& e) {

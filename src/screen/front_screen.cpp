@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "screen/pictures.h"
+
 namespace glimmerfen {
 
 const char* const kTips[4] = {
@@ -23,8 +25,9 @@ const char* const kTips[4] = {
     "Click here for more info...",
 };
 
+// The pictures' rounding of a channel; both fades keep their levels in [0, 1].
 rt::Colour Grey(double level) {
-  const auto n = static_cast<std::uint32_t>(static_cast<long long>(std::nearbyint(level * 255)) & 0xFF);
+  const std::uint32_t n = ScaleChannel(255, level) & 0xFF;
   return n | (n << 8) | (n << 16);
 }
 

@@ -21,12 +21,9 @@ void CheckDataArchive(rt::Runtime& rt) {
   rt.End();
 }
 
-void CreateTables(Program& p) {
-  p.TitlePicture.Create(312, 64);
-  p.StartPicture.Create(83, 40);
-}
+}  // namespace
 
-void CreateWindow(Program& p) {
+void CreateMainWindow(Program& p) {
   const rt::Handlers handlers = {
       {"BrowseJK_Click", [&p] { BrowseJK_Click(p); }},
       {"lbl1_Click", [&p] { lbl1_Click(p); }},
@@ -35,17 +32,15 @@ void CreateWindow(Program& p) {
   p.ui = p.rt.CreateForm("frm1", handlers);
 }
 
-}  // namespace
-
 void Main(rt::Runtime& rt) {
   Program p(rt);
   CheckDataArchive(rt);        // 1
-  CreateTables(p);             // 2
+  CreatePictureTables(p);      // 2
   OpenDebugLog(p);             // 3
   LoadPixelPictures(p);        // 4
   ComputeConfigTag(p);         // 5
   ReadConfigFile(p);           // 5 and 6: emptied, then read
-  CreateWindow(p);             // 7
+  CreateMainWindow(p);         // 7
   LocateGameExe(p);            // 8
   PatchCheck(p);               // 9
   WriteConfigFile(p);          // 10

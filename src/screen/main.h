@@ -1,11 +1,16 @@
 #pragma once
 
 #include "runtime/runtime.h"
+#include "screen/program.h"
 
 namespace glimmerfen {
 
 // The program's main routine: start-up, the pass loop until the window is
 // closed, and the end. A host calls it once.
 void Main(rt::Runtime& rt);
+
+// The window "frm1" with the program's handlers, into p.ui. (Not named
+// CreateWindow: <windows.h> makes that a macro.)
+void CreateMainWindow(Program& p);
 
 }  // namespace glimmerfen

@@ -4,6 +4,18 @@
 
 namespace glimmerfen {
 
+// Levels lie in [0, 1], so the product lies in [0, 255]; the library's
+// nearbyint is a slow call on 32-bit Windows and is kept only for whatever
+// lies outside.
+std::uint32_t ScaleChannel(std::uint32_t channel, double level) {
+  const double x = channel * level;
+  if (!(x >= 0 && x < 256)) return static_cast<std::uint32_t>(std::nearbyint(x));
+  std::uint32_t i = static_cast<std::uint32_t>(x);  // the floor, x being >= 0
+  const double rest = x - i;                         // exact at this size
+  if (rest > 0.5 || (rest == 0.5 && (i & 1) != 0)) ++i;
+  return i;
+}
+
 namespace {
 
 void ReadPicture(rt::Runtime& rt, PixelPicture& picture) {
@@ -22,18 +34,6 @@ void MoveHead(PixelPicture& picture) {
 void UpdateVelocity(PixelPicture& picture) {
   picture.velocityX = (picture.targetX - picture.ColumnOffsets[0]) / 10;
   picture.velocityY = (picture.targetY - picture.RowOffsets[0]) / 10;
-}
-
-// Each channel rounded half to even. Levels lie in [0, 1], so the product
-// lies in [0, 255]; the library's nearbyint is a slow call on 32-bit
-// Windows and is kept only for whatever lies outside.
-inline std::uint32_t ScaleChannel(std::uint32_t channel, double level) {
-  const double x = channel * level;
-  if (!(x >= 0 && x < 256)) return static_cast<std::uint32_t>(std::nearbyint(x));
-  std::uint32_t i = static_cast<std::uint32_t>(x);  // the floor, x being >= 0
-  const double rest = x - i;                         // exact at this size
-  if (rest > 0.5 || (rest == 0.5 && (i & 1) != 0)) ++i;
-  return i;
 }
 
 // ScaleColour for one level, as a table of the 256 channel values: a pass
@@ -56,6 +56,11 @@ class ColourScale {
 
 // The drawing uses a ColourScale per pass; this is the same rule for one value.
 rt::Colour ScaleColour(std::int32_t value, double level) { return ColourScale(level)(value); }
+
+void CreatePictureTables(Program& p) {
+  p.TitlePicture.Create(312, 64);
+  p.StartPicture.Create(83, 40);
+}
 
 void LoadPixelPictures(Program& p) {
   p.rt.Open(kPicturesChannel, ":binpics", rt::OpenMode::Input);

@@ -13,19 +13,11 @@
 #include <string>
 #include <utility>
 
+#include "asset_file.h"
 #include "assets/embedded_files.h"
 #include "assets/form_definition.h"
 
 namespace {
-
-std::string AssetPath(const std::string& file) { return std::string(GLIMMERFEN_ASSET_DIR) + "/" + file; }
-
-std::string ReadAsset(const std::string& file) {
-  std::ifstream in(AssetPath(file), std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 std::uint32_t U16(const std::string& s, std::size_t at) {
   return std::uint32_t(std::uint8_t(s[at])) | std::uint32_t(std::uint8_t(s[at + 1])) << 8;

@@ -1,24 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "asset_file.h"
 #include "assets/embedded_files.h"
 #include "game/name_sound.h"
-#include "runtime/testhost/test_host.h"
+#include "program_fixture.h"
 #include "runtime/text_case.h"
-#include "screen/program.h"
 #include "startup/debug_log.h"
 
 namespace glimmerfen {
 namespace {
 
-constexpr char kMod[] = "C:\\Mods\\Glimmerfen";
-constexpr char kSound[] = "C:\\Mods\\Glimmerfen\\sound";
 constexpr char kCurName[] = "C:\\Mods\\Glimmerfen\\sound\\curname.wav";
 
 // ---- The lookup -----------------------------------------------------------------
@@ -85,53 +81,39 @@ TEST(NameSoundTableTest, RowsAreWellFormed) {
 
 // ---- Install and remove -----------------------------------------------------
 
-std::string AssetBytes(const std::string& file) {
-  std::ifstream in(std::string(GLIMMERFEN_ASSET_DIR) + "/" + file, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
-class NameSoundTest : public ::testing::Test {
+class NameSoundTest : public ProgramTest {
  protected:
-  NameSoundTest() : p(host) {
-    host.SetProgramFolder(kMod);
-    OpenDebugLog(p);
-  }
-  std::string Log() const { return host.ReadFile(std::string(kMod) + "\\debug"); }
+  NameSoundTest() { OpenDebugLog(p); }
   std::string Err(std::int32_t number) { return "\r" + host.ErrorText(number); }
-
-  testhost::TestHost host;
-  Program p;
 };
 
 TEST_F(NameSoundTest, AMatchCopiesTheRecordingAndTheRemovalDeletesTheFolder) {
   InstallNameSound(p, "Falx");
-  EXPECT_EQ(host.events(), (std::vector<std::string>{"MakeFolder " + std::string(kSound),
+  EXPECT_EQ(host.events(), (std::vector<std::string>{"MakeFolder " + std::string(kSoundFolder),
                                                      std::string("Copy :NAMES_Aveq -> ") + kCurName}));
   const std::string bytes = host.ReadFile(kCurName);
-  EXPECT_EQ(bytes, AssetBytes("NAMES_Aveq.wav"));
+  EXPECT_EQ(bytes, ReadAsset("NAMES_Aveq.wav"));
   EXPECT_EQ(bytes.compare(0, 4, "RIFF"), 0);
   host.ClearEvents();
   RemoveNameSound(p);
-  EXPECT_EQ(host.events(), std::vector<std::string>{"ShellDelete " + std::string(kSound) + " 6"});
-  EXPECT_FALSE(host.Exists(kSound));
-  EXPECT_EQ(Log(), "");
+  EXPECT_EQ(host.events(), std::vector<std::string>{"ShellDelete " + std::string(kSoundFolder) + " 6"});
+  EXPECT_FALSE(host.Exists(kSoundFolder));
+  EXPECT_EQ(DebugLogText(), "");
 }
 
 TEST_F(NameSoundTest, NoMatchTouchesNothingButTheRemovalStillRuns) {
-  host.AddFile(std::string(kSound) + "\\keep.txt", "left by someone");
+  host.AddFile(std::string(kSoundFolder) + "\\keep.txt", "left by someone");
   InstallNameSound(p, "Lord Fenix");
   EXPECT_TRUE(host.events().empty());
-  EXPECT_EQ(host.ReadFile(std::string(kSound) + "\\keep.txt"), "left by someone");
+  EXPECT_EQ(host.ReadFile(std::string(kSoundFolder) + "\\keep.txt"), "left by someone");
   RemoveNameSound(p);
-  EXPECT_FALSE(host.Exists(kSound));
-  EXPECT_EQ(Log(), "");
+  EXPECT_FALSE(host.Exists(kSoundFolder));
+  EXPECT_EQ(DebugLogText(), "");
 }
 
 TEST_F(NameSoundTest, RemovingAFolderThatIsNotThereIsNoFailure) {
   RemoveNameSound(p);
-  EXPECT_EQ(Log(), "");
+  EXPECT_EQ(DebugLogText(), "");
 }
 
 // Each failure writes exactly one record and the next step still runs.
@@ -150,8 +132,8 @@ struct FailureCase {
 };
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 
-const std::string kCreateFailed = std::string("ERROR: Was unable to create folder...\r") + kSound;
-const std::string kDeleteFailed = std::string("ERROR: Was unable to delete folder...\r") + kSound;
+const std::string kCreateFailed = std::string("ERROR: Was unable to create folder...\r") + kSoundFolder;
+const std::string kDeleteFailed = std::string("ERROR: Was unable to delete folder...\r") + kSoundFolder;
 std::string CopyFailed(const std::string& recording) {
   return "ERROR: Was unable to copy name sound...\r" + recording + " to " + kCurName;
 }
@@ -167,10 +149,10 @@ TEST_P(NameSoundFailureTest, WritesTheRecordAndGoesOn) {
 
   std::string expected = c.record + Err(c.recordError) + "\r\n";
   if (!c.secondRecord.empty()) expected += c.secondRecord + Err(c.secondError) + "\r\n";
-  EXPECT_EQ(Log(), expected);
+  EXPECT_EQ(DebugLogText(), expected);
   if (c.removeToo) return;
   if (c.copied)
-    EXPECT_EQ(host.ReadFile(kCurName), AssetBytes(std::string(FindNameSound(c.player)).substr(1) + ".wav"));
+    EXPECT_EQ(host.ReadFile(kCurName), ReadAsset(std::string(FindNameSound(c.player)).substr(1) + ".wav"));
   else if (c.folderLeftOver)
     EXPECT_EQ(host.ReadFile(kCurName), "old recording");  // a failed copy leaves the old file
   else
@@ -199,9 +181,9 @@ TEST_F(NameSoundTest, AFailedDeleteLeavesTheFolderForTheNextGame) {
   RemoveNameSound(p);
   EXPECT_TRUE(host.Exists(kCurName));
   InstallNameSound(p, "Falx");  // the next game: the folder exists, the copy replaces
-  EXPECT_EQ(host.ReadFile(kCurName), AssetBytes("NAMES_Aveq.wav"));
-  EXPECT_EQ(Log(), kDeleteFailed + Err(rt::kErrAccessDenied) + "\r\n" + kCreateFailed +
-                       Err(rt::kErrAlreadyExists) + "\r\n");
+  EXPECT_EQ(host.ReadFile(kCurName), ReadAsset("NAMES_Aveq.wav"));
+  EXPECT_EQ(DebugLogText(), kDeleteFailed + Err(rt::kErrAccessDenied) + "\r\n" + kCreateFailed +
+                                Err(rt::kErrAlreadyExists) + "\r\n");
 }
 
 }  // namespace

@@ -9,16 +9,12 @@
 #include <vector>
 
 #include "game/profiles.h"
-#include "runtime/testhost/test_host.h"
+#include "program_fixture.h"
 #include "runtime/text_case.h"
-#include "screen/program.h"
 #include "startup/debug_log.h"
 
 namespace glimmerfen {
 namespace {
-
-constexpr char kPlayers[] = "D:\\Games\\JK\\player\\";
-constexpr char kPlayersBare[] = "D:\\Games\\JK\\player";
 
 // A tree under the players folder, one entry a line: "bob\\bob.plr" is a file
 // whose bytes are its own path, "bob\\saves.plr\\" (trailing backslash) a
@@ -31,31 +27,31 @@ std::map<std::string, std::string> Expected(const Tree& tree) {
   auto addParents = [&](const std::string& rel) {
     for (std::size_t cut = rel.find('\\'); cut != std::string::npos && cut + 1 < rel.size();
          cut = rel.find('\\', cut + 1))
-      out[kPlayers + rel.substr(0, cut)] = "<folder>";
+      out[kPlayersFolder + rel.substr(0, cut)] = "<folder>";
   };
   for (const std::string& entry : tree) {
     const std::size_t eq = entry.find('=');
     const std::string rel = entry.substr(0, eq);
     addParents(rel);
     if (rel.back() == '\\')
-      out[kPlayers + rel.substr(0, rel.size() - 1)] = "<folder>";
+      out[kPlayersFolder + rel.substr(0, rel.size() - 1)] = "<folder>";
     else
-      out[kPlayers + rel] = eq == std::string::npos ? rel : entry.substr(eq + 1);
+      out[kPlayersFolder + rel] = eq == std::string::npos ? rel : entry.substr(eq + 1);
   }
   return out;
 }
 
-class ProfilesTest : public ::testing::Test {
+class ProfilesTest : public ProgramTest {
  protected:
-  ProfilesTest() : p(host) { p.ui = host.CreateForm("frm1", {}); }
+  ProfilesTest() { p.ui = host.CreateForm("frm1", {}); }
 
   void Build(const Tree& tree) {
     host.AddFolder(kPlayersBare);
     for (const std::string& rel : tree) {
       if (rel.back() == '\\')
-        host.AddFolder(kPlayers + rel.substr(0, rel.size() - 1));
+        host.AddFolder(kPlayersFolder + rel.substr(0, rel.size() - 1));
       else
-        host.AddFile(kPlayers + rel, rel);
+        host.AddFile(kPlayersFolder + rel, rel);
     }
   }
   std::map<std::string, std::string> Players() const { return host.Snapshot(kPlayersBare); }
@@ -67,9 +63,6 @@ class ProfilesTest : public ::testing::Test {
     for (const auto& s : host.soundsPlayed()) n += s.first == name && s.second == 1;
     return n;
   }
-
-  testhost::TestHost host;
-  Program p;
 };
 
 // ---- FillPlayerList ---------------------------------------------------------
@@ -87,7 +80,7 @@ class FillPlayerListTest : public ProfilesTest, public ::testing::WithParamInter
 TEST_P(FillPlayerListTest, ListsEveryPlayerInListingOrder) {
   const FillCase& c = GetParam();
   Build(c.tree);
-  FillPlayerList(p, kPlayers);
+  FillPlayerList(p, kPlayersFolder);
   const testhost::ControlState& list = host.control("ListNames");
   EXPECT_EQ(list.items, c.listed);
   EXPECT_EQ(Sounds(":Crystal103_FH3"), c.listed.empty() ? 0 : 1);
@@ -122,11 +115,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ProfilesTest, HiddenAndSystemPlayerFoldersAreListed) {
-  host.AddFolder(std::string(kPlayers) + "ghost", rt::kAttrFolder | rt::kAttrHidden);
-  host.AddFile(std::string(kPlayers) + "ghost\\ghost.plr", "g", rt::kAttrHidden | rt::kAttrSystem);
-  host.AddFolder(std::string(kPlayers) + "sys", rt::kAttrFolder | rt::kAttrSystem);
-  host.AddFile(std::string(kPlayers) + "sys\\sys.plr", "s");
-  FillPlayerList(p, kPlayers);
+  host.AddFolder(std::string(kPlayersFolder) + "ghost", rt::kAttrFolder | rt::kAttrHidden);
+  host.AddFile(std::string(kPlayersFolder) + "ghost\\ghost.plr", "g", rt::kAttrHidden | rt::kAttrSystem);
+  host.AddFolder(std::string(kPlayersFolder) + "sys", rt::kAttrFolder | rt::kAttrSystem);
+  host.AddFile(std::string(kPlayersFolder) + "sys\\sys.plr", "s");
+  FillPlayerList(p, kPlayersFolder);
   EXPECT_EQ(host.control("ListNames").items, (std::vector<std::string>{"ghost", "sys"}));
 }
 
@@ -139,7 +132,7 @@ TEST_F(ProfilesTest, NoPlayersFolderLeavesTheListAsItWas) {
     p.ui.ListNames->AddItem("earlier");
     p.ui.ListNames->SetListIndex(-1);
     host.ClearEvents();
-    FillPlayerList(p, kPlayers);
+    FillPlayerList(p, kPlayersFolder);
     EXPECT_TRUE(host.events().empty());
     const testhost::ControlState& list = host.control("ListNames");
     EXPECT_EQ(list.items, std::vector<std::string>{"earlier"});
@@ -151,8 +144,8 @@ TEST_F(ProfilesTest, NoPlayersFolderLeavesTheListAsItWas) {
 
 TEST_F(ProfilesTest, AListNobodyClearedGetsEveryPlayerTwice) {
   Build({"alpha\\alpha.plr", "bob\\bob.plr"});
-  FillPlayerList(p, kPlayers);
-  FillPlayerList(p, kPlayers);
+  FillPlayerList(p, kPlayersFolder);
+  FillPlayerList(p, kPlayersFolder);
   EXPECT_EQ(host.control("ListNames").items, (std::vector<std::string>{"alpha", "bob", "alpha", "bob"}));
   EXPECT_EQ(Sounds(":Crystal103_FH3"), 2);
 }
@@ -161,7 +154,7 @@ TEST_F(ProfilesTest, AListNobodyClearedGetsEveryPlayerTwice) {
 TEST_F(ProfilesTest, VisibilityCountsEntriesAlreadyInTheList) {
   Build({"alpha\\alpha.plr"});
   p.ui.ListNames->AddItem("earlier");
-  FillPlayerList(p, kPlayers);
+  FillPlayerList(p, kPlayersFolder);
   EXPECT_TRUE(host.control("ListNames").visible);
   EXPECT_EQ(host.control("ListNames").listIndex, 0);
 }
@@ -185,12 +178,12 @@ TEST_P(ScanTest, HidesTheOthersAndGivesEverythingBack) {
   Build(c.before);
   ASSERT_EQ(Players(), Expected(c.before));
 
-  HideOtherProfiles(p, kPlayers, c.chosen);
+  HideOtherProfiles(p, kPlayersFolder, c.chosen);
   EXPECT_EQ(Players(), Expected(c.hidden));
   EXPECT_EQ(EventCount("DoEvents"), c.hideYields);
 
   host.ClearEvents();
-  RestoreProfiles(p, kPlayers);
+  RestoreProfiles(p, kPlayersFolder);
   EXPECT_EQ(Players(), Expected(c.restored.empty() ? c.before : c.restored));
   EXPECT_EQ(EventCount("DoEvents"), c.restoreYields);
 }
@@ -254,15 +247,15 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ProfilesTest, HiddenAndSystemProfilesAreHiddenToo) {
-  host.AddFile(std::string(kPlayers) + "bob\\bob.plr", "b", rt::kAttrHidden | rt::kAttrSystem);
-  host.AddFolder(std::string(kPlayers) + "cat", rt::kAttrFolder | rt::kAttrHidden);
-  host.AddFile(std::string(kPlayers) + "cat\\cat.plr", "c", rt::kAttrHidden);
-  HideOtherProfiles(p, kPlayers, "alpha");
-  EXPECT_TRUE(host.Exists(std::string(kPlayers) + "bob\\bob.nof"));
-  EXPECT_TRUE(host.Exists(std::string(kPlayers) + "cat\\cat.nof"));
-  RestoreProfiles(p, kPlayers);
-  EXPECT_EQ(host.ReadFile(std::string(kPlayers) + "bob\\bob.plr"), "b");
-  EXPECT_EQ(host.ReadFile(std::string(kPlayers) + "cat\\cat.plr"), "c");
+  host.AddFile(std::string(kPlayersFolder) + "bob\\bob.plr", "b", rt::kAttrHidden | rt::kAttrSystem);
+  host.AddFolder(std::string(kPlayersFolder) + "cat", rt::kAttrFolder | rt::kAttrHidden);
+  host.AddFile(std::string(kPlayersFolder) + "cat\\cat.plr", "c", rt::kAttrHidden);
+  HideOtherProfiles(p, kPlayersFolder, "alpha");
+  EXPECT_TRUE(host.Exists(std::string(kPlayersFolder) + "bob\\bob.nof"));
+  EXPECT_TRUE(host.Exists(std::string(kPlayersFolder) + "cat\\cat.nof"));
+  RestoreProfiles(p, kPlayersFolder);
+  EXPECT_EQ(host.ReadFile(std::string(kPlayersFolder) + "bob\\bob.plr"), "b");
+  EXPECT_EQ(host.ReadFile(std::string(kPlayersFolder) + "cat\\cat.plr"), "c");
 }
 
 // A rename that fails for any reason (a file in use) neither stops the scan
@@ -271,9 +264,9 @@ TEST_F(ProfilesTest, AFailedRenameIsSkippedSilently) {
   OpenDebugLog(p);
   Build({"bob\\a.plr", "bob\\b.plr"});
   host.FailNext(testhost::Op::Rename, rt::kErrAccessDenied);
-  HideOtherProfiles(p, kPlayers, "alpha");
+  HideOtherProfiles(p, kPlayersFolder, "alpha");
   EXPECT_EQ(Players(), Expected({"bob\\a.plr", "bob\\b.nof=bob\\b.plr"}));
-  EXPECT_EQ(host.ReadFile("C:\\Mods\\Glimmerfen\\debug"), "");
+  EXPECT_EQ(DebugLogText(), "");
 }
 
 // Player folders with thousands of entries: every profile among them is
@@ -285,23 +278,23 @@ TEST_F(ProfilesTest, FoldersWithThousandsOfEntries) {
   for (int i = 0; i < 2000; ++i) tree.push_back("p" + std::to_string(i) + "\\p" + std::to_string(i) + ".plr");
   Build(tree);
   const auto before = Players();
-  FillPlayerList(p, kPlayers);
+  FillPlayerList(p, kPlayersFolder);
   EXPECT_EQ(host.control("ListNames").items.size(), 2000u);
-  HideOtherProfiles(p, kPlayers, "p7");
+  HideOtherProfiles(p, kPlayersFolder, "p7");
   const auto hidden = Players();
   long nof = 0;
   for (const auto& entry : hidden) nof += entry.first.size() > 4 && entry.first.compare(entry.first.size() - 4, 4, ".nof") == 0;
   EXPECT_EQ(nof, 1000 + 1999);
-  EXPECT_EQ(hidden.count(std::string(kPlayers) + "p7\\p7.plr"), 1u);
-  RestoreProfiles(p, kPlayers);
+  EXPECT_EQ(hidden.count(std::string(kPlayersFolder) + "p7\\p7.plr"), 1u);
+  RestoreProfiles(p, kPlayersFolder);
   EXPECT_EQ(Players(), before);
 }
 
 TEST_F(ProfilesTest, AMissingPlayersFolderChangesNothing) {
-  host.AddFile("D:\\Games\\JK\\JK.EXE", "x");
+  host.AddFile(kGameExe, "x");
   const auto before = host.Snapshot("D:\\");
-  HideOtherProfiles(p, kPlayers, "alpha");
-  RestoreProfiles(p, kPlayers);
+  HideOtherProfiles(p, kPlayersFolder, "alpha");
+  RestoreProfiles(p, kPlayersFolder);
   EXPECT_EQ(host.Snapshot("D:\\"), before);
 }
 
@@ -402,23 +395,23 @@ TEST_F(ProfilesTest, RandomTreesLoseNoFileAndPlainTreesComeBackExactly) {
     const RandomTree t = maker.Make(plain);
     if (host.Exists(kPlayersBare)) host.Remove(kPlayersBare);
     host.AddFolder(kPlayersBare);
-    for (const auto& [rel, attributes] : t.folders) host.AddFolder(kPlayers + rel, attributes);
-    for (const auto& [rel, bytes] : t.files) host.AddFile(kPlayers + rel, bytes, maker.AttributesOfFile());
+    for (const auto& [rel, attributes] : t.folders) host.AddFolder(kPlayersFolder + rel, attributes);
+    for (const auto& [rel, bytes] : t.files) host.AddFile(kPlayersFolder + rel, bytes, maker.AttributesOfFile());
     files += t.files.size();
     plainTrees += plain;
     SCOPED_TRACE("tree " + std::to_string(n) + ", chosen \"" + t.chosen + "\"");
 
     const auto before = Players();
-    HideOtherProfiles(p, kPlayers, t.chosen);
+    HideOtherProfiles(p, kPlayersFolder, t.chosen);
     const auto hidden = Players();
-    RestoreProfiles(p, kPlayers);
+    RestoreProfiles(p, kPlayersFolder);
     const auto after = Players();
 
     ASSERT_EQ(FileBytes(hidden), FileBytes(before));
     ASSERT_EQ(FileBytes(after), FileBytes(before));
     ASSERT_EQ(Folders(after), Folders(before));
     // The chosen player's folder is not touched by the hide.
-    const std::string chosenPrefix = kPlayers + t.chosen + "\\";
+    const std::string chosenPrefix = kPlayersFolder + t.chosen + "\\";
     for (const auto& [path, bytes] : before)
       if (!t.chosen.empty() && path.compare(0, chosenPrefix.size(), chosenPrefix) == 0) {
         auto it = hidden.find(path);
@@ -426,7 +419,7 @@ TEST_F(ProfilesTest, RandomTreesLoseNoFileAndPlainTreesComeBackExactly) {
       }
     // Only entries directly in a player folder are ever renamed.
     for (const auto& [path, bytes] : before) {
-      const std::string rel = path.substr(std::string(kPlayers).size());
+      const std::string rel = path.substr(std::string(kPlayersFolder).size());
       const auto slashes = std::count(rel.begin(), rel.end(), '\\');
       if (slashes != 1 || bytes == "<folder>") {
         ASSERT_EQ(after.count(path), 1u) << path;

@@ -9,38 +9,28 @@
 
 #include "game/game_run.h"
 #include "game/profiles.h"
-#include "runtime/testhost/test_host.h"
+#include "program_fixture.h"
 #include "runtime/text_case.h"
-#include "screen/program.h"
+#include "screen/pictures.h"
 #include "startup/debug_log.h"
-#include "startup/game_paths.h"
 
 namespace glimmerfen {
 namespace {
-
-constexpr char kMod[] = "C:\\Mods\\Glimmerfen";
-constexpr char kSound[] = "C:\\Mods\\Glimmerfen\\sound";
-constexpr char kExe[] = "D:\\Games\\JK\\JK.EXE";
-constexpr char kPlayers[] = "D:\\Games\\JK\\player\\";
-constexpr char kPlayersBare[] = "D:\\Games\\JK\\player";
 
 const std::vector<std::string> kSwitchedControls = {"ListNames", "JKPaths", "BrowseJK", "lbl1", "img1"};
 
 // A game folder with three players; "Aveq" (listed first, so chosen) has a
 // name recording, the others have profiles to hide, one folder is named
 // like a profile and one like a hidden profile.
-class GameRunTest : public ::testing::Test {
+class GameRunTest : public ProgramTest {
  protected:
-  GameRunTest() : p(host) {}
-
-  void SetUp() override { Begin(kMod, kExe); }
+  void SetUp() override { Begin(kModFolder, kGameExe); }
 
   void Begin(const std::string& mod, const std::string& exe) {
     host.SetProgramFolder(mod);
     OpenDebugLog(p);
     p.ui = host.CreateForm("frm1", {});
-    p.TitlePicture.Create(312, 64);
-    p.StartPicture.Create(83, 40);
+    CreatePictureTables(p);
     p.StartPicture.ColumnOffsets[0] = 300;
     p.StartPicture.RowOffsets[0] = 400;
     p.StartPicture.targetX = 310;
@@ -81,7 +71,6 @@ class GameRunTest : public ::testing::Test {
     return n;
   }
 
-  std::string Log() { return host.ReadFile(host.ProgramFolder() + "\\debug"); }
   std::map<std::string, std::string> Players() const { return host.Snapshot(kPlayersBare); }
   std::vector<std::string> SoundsSinceSetUp() const {
     std::vector<std::string> out;
@@ -89,17 +78,17 @@ class GameRunTest : public ::testing::Test {
       out.push_back(host.soundsPlayed()[i].first + " " + std::to_string(host.soundsPlayed()[i].second));
     return out;
   }
-  std::string CommandLine() { return std::string("\"") + kExe + "\" -windowgui -path " + host.ShortPath(kMod); }
+  std::string CommandLine() {
+    return std::string("\"") + kGameExe + "\" -windowgui -path " + host.ShortPath(kModFolder);
+  }
   void ExpectControlsOn(bool on) {
     EXPECT_EQ(host.control("frm1").enabled, on);
     for (const std::string& name : kSwitchedControls) EXPECT_EQ(host.control(name).enabled, on) << name;
   }
   static std::string Rename(const std::string& rel, const std::string& from, const std::string& to) {
-    return "Rename " + std::string(kPlayers) + rel + from + " -> " + kPlayers + rel + to;
+    return "Rename " + std::string(kPlayersFolder) + rel + from + " -> " + kPlayersFolder + rel + to;
   }
 
-  testhost::TestHost host;
-  Program p;
   std::size_t soundsBefore = 0;
 };
 
@@ -124,10 +113,10 @@ TEST_P(HitBoxTest, OnlyAPressStrictlyInsideTheHeadBoxStarts) {
   EXPECT_EQ(IsSet(p.GameRunning), c.starts);
   if (c.starts) {
     EXPECT_EQ(SoundsSinceSetUp(), std::vector<std::string>{":thrmlpu2 1"});
-    EXPECT_EQ(Log(), std::string(kPlayers) + "\r\n");
+    EXPECT_EQ(DebugLogText(), std::string(kPlayersFolder) + "\r\n");
   } else {
     EXPECT_TRUE(host.events().empty());
-    EXPECT_EQ(Log(), "");
+    EXPECT_EQ(DebugLogText(), "");
   }
 }
 
@@ -174,14 +163,14 @@ TEST_P(RefusalTest, APressThatMayNotStartDoesNothing) {
   EXPECT_TRUE(host.events().empty());
   EXPECT_TRUE(SoundsSinceSetUp().empty());
   EXPECT_TRUE(host.processStarts().empty());
-  EXPECT_EQ(Log(), "");
+  EXPECT_EQ(DebugLogText(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Conditions, RefusalTest,
     ::testing::Values(
         RefusalCase{"NoPlayerListed", [](Program& p, testhost::TestHost&) { p.ui.ListNames->Clear(); }},
-        RefusalCase{"ExecutableMissing", [](Program&, testhost::TestHost& h) { h.Remove(kExe); }},
+        RefusalCase{"ExecutableMissing", [](Program&, testhost::TestHost& h) { h.Remove(kGameExe); }},
         RefusalCase{"NoExecutablePath", [](Program& p, testhost::TestHost&) { p.GameExePath = ""; }},
         RefusalCase{"GameRunning", [](Program& p, testhost::TestHost&) { p.GameRunning = kSet; }}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -200,7 +189,8 @@ TEST_F(GameRunTest, StartAndRestoreTakeTheirStepsInOrder) {
                 "PlaySound :thrmlpu2 1", "ListNames.Enabled=0", "JKPaths.Enabled=0", "BrowseJK.Enabled=0",
                 "lbl1.Enabled=0", "img1.Enabled=0", "frm1.Enabled=0", Rename("bob\\", "bob.plr", "bob.nof"),
                 Rename("bob\\", "extra.plr", "extra.nof"), Rename("cat\\", "cat.plr", "cat.nof"), "DoEvents",
-                "MakeFolder " + std::string(kSound), "Copy :NAMES_Aveq -> " + std::string(kSound) + "\\curname.wav",
+                "MakeFolder " + std::string(kSoundFolder),
+                "Copy :NAMES_Aveq -> " + std::string(kSoundFolder) + "\\curname.wav",
                 "StartProcess " + CommandLine(), "DoEvents"}));
   EXPECT_EQ(p.pictureFade.step, -0.01);
   EXPECT_EQ(p.tipFade.step, -0.01);
@@ -209,13 +199,13 @@ TEST_F(GameRunTest, StartAndRestoreTakeTheirStepsInOrder) {
   EXPECT_TRUE(IsSet(p.GameRunning));
   EXPECT_EQ(p.GameExitCode, kStillActive);
   ExpectControlsOn(false);
-  EXPECT_EQ(Log(), std::string(kPlayers) + "\r\n");
+  EXPECT_EQ(DebugLogText(), std::string(kPlayersFolder) + "\r\n");
 
   host.ClearEvents();
   Pass();
   EXPECT_EQ(host.events(),
             (std::vector<std::string>{
-                "CloseHandle " + std::to_string(handle), "ShellDelete " + std::string(kSound) + " 6",
+                "CloseHandle " + std::to_string(handle), "ShellDelete " + std::string(kSoundFolder) + " 6",
                 Rename("bob\\", "bob.nof", "bob.plr"), Rename("bob\\", "extra.nof", "extra.plr"),
                 "DoEvents",  // bob\old.nof is a folder
                 Rename("cat\\", "cat.nof", "cat.plr"), "tmr1.Interval=3000", "tmr1.Enabled=1", "frm1.Enabled=1",
@@ -232,17 +222,17 @@ TEST_F(GameRunTest, StartAndRestoreTakeTheirStepsInOrder) {
   EXPECT_TRUE(host.control("tmr1").enabled);
   EXPECT_EQ(host.control("tmr1").interval, 3000);
   EXPECT_EQ(Players(), before);
-  EXPECT_FALSE(host.Exists(kSound));
-  EXPECT_EQ(Log(), std::string(kPlayers) + "\r\n");
+  EXPECT_FALSE(host.Exists(kSoundFolder));
+  EXPECT_EQ(DebugLogText(), std::string(kPlayersFolder) + "\r\n");
 }
 
 TEST_F(GameRunTest, TheSelectedPlayerIsTheOneKept) {
   p.ui.ListNames->SetListIndex(1);  // bob
   host.SetNextProcess({5, 0, false, nullptr});
   PressPass();
-  EXPECT_TRUE(host.Exists(std::string(kPlayers) + "bob\\bob.plr"));
-  EXPECT_TRUE(host.Exists(std::string(kPlayers) + "Aveq\\Aveq.nof"));
-  EXPECT_FALSE(host.Exists(kSound));  // "bob" has no recording
+  EXPECT_TRUE(host.Exists(std::string(kPlayersFolder) + "bob\\bob.plr"));
+  EXPECT_TRUE(host.Exists(std::string(kPlayersFolder) + "Aveq\\Aveq.nof"));
+  EXPECT_FALSE(host.Exists(kSoundFolder));  // "bob" has no recording
 }
 
 // What the game sees while it runs: its own profile alone, and the sound.
@@ -251,15 +241,15 @@ TEST_F(GameRunTest, TheGameSeesOnlyTheChosenProfile) {
   bool soundThere = false;
   host.SetNextProcess({0, 0, false, [&] {
                          seen = Players();
-                         soundThere = host.Exists(std::string(kSound) + "\\curname.wav");
+                         soundThere = host.Exists(std::string(kSoundFolder) + "\\curname.wav");
                        }});
   PressPass();
   std::vector<std::string> profiles;
   for (const auto& [path, bytes] : seen)
     if (rt::EqualNoCase(path.substr(path.size() - 4), ".plr") && bytes != "<folder>" &&
-        std::count(path.begin() + std::string(kPlayers).size(), path.end(), '\\') == 1)
+        std::count(path.begin() + std::string(kPlayersFolder).size(), path.end(), '\\') == 1)
       profiles.push_back(path);
-  EXPECT_EQ(profiles, std::vector<std::string>{std::string(kPlayers) + "Aveq\\Aveq.plr"});
+  EXPECT_EQ(profiles, std::vector<std::string>{std::string(kPlayersFolder) + "Aveq\\Aveq.plr"});
   EXPECT_TRUE(soundThere);
 }
 
@@ -303,7 +293,7 @@ TEST_F(BlankPathsTest, CommandLineQuotesTheExecutableAndUsesShortForms) {
   EXPECT_EQ(call.workingFolder.back(), '\\');
   EXPECT_TRUE(rt::EqualNoCase(host.ShortPath(call.workingFolder), call.workingFolder));
   EXPECT_TRUE(rt::EqualNoCase(host.ShortPath("D:\\Program Files\\Jedi Knight") + "\\", call.workingFolder));
-  EXPECT_EQ(Log(), "D:\\Program Files\\Jedi Knight\\player\\\r\n");
+  EXPECT_EQ(DebugLogText(), "D:\\Program Files\\Jedi Knight\\player\\\r\n");
 }
 
 // ---- A start that fails ---------------------------------------------------------------
@@ -323,7 +313,7 @@ TEST_P(FailedStartTest, TellsTheUserLogsAndRestoresInTheSamePass) {
   const FailedStartCase& c = GetParam();
   const auto before = Players();
   std::string logAtTheBox;
-  host.OnMessageBox([&](const testhost::MessageBoxCall&) { logAtTheBox = Log(); });
+  host.OnMessageBox([&](const testhost::MessageBoxCall&) { logAtTheBox = DebugLogText(); });
   c.inject(host);
   PressPass();
   host.ClearFailures();
@@ -335,8 +325,8 @@ TEST_P(FailedStartTest, TellsTheUserLogsAndRestoresInTheSamePass) {
   EXPECT_EQ(host.messageBoxes()[0].text, text);
   EXPECT_EQ(host.messageBoxes()[0].style, 0);
   EXPECT_EQ(host.messageBoxes()[0].title, "FATAL");
-  EXPECT_EQ(logAtTheBox, std::string(kPlayers) + "\r\n");  // the record follows the box
-  EXPECT_EQ(Log(), std::string(kPlayers) + "\r\nERROR: " + text + "\r\n");
+  EXPECT_EQ(logAtTheBox, std::string(kPlayersFolder) + "\r\n");  // the record follows the box
+  EXPECT_EQ(DebugLogText(), std::string(kPlayersFolder) + "\r\nERROR: " + text + "\r\n");
 
   // Restored in the same pass: nothing to close, the profiles back, the sound gone.
   EXPECT_FALSE(IsSet(p.GameRunning));
@@ -345,10 +335,10 @@ TEST_P(FailedStartTest, TellsTheUserLogsAndRestoresInTheSamePass) {
   const auto& ev = host.events();
   EXPECT_EQ(std::count_if(ev.begin(), ev.end(), [](const std::string& e) { return e.rfind("CloseHandle", 0) == 0; }), 0);
   const auto box = std::find(ev.begin(), ev.end(), "MessageBox FATAL");
-  const auto del = std::find(ev.begin(), ev.end(), "ShellDelete " + std::string(kSound) + " 6");
+  const auto del = std::find(ev.begin(), ev.end(), "ShellDelete " + std::string(kSoundFolder) + " 6");
   EXPECT_TRUE(box < del && del != ev.end());
   EXPECT_EQ(Players(), before);
-  EXPECT_FALSE(host.Exists(kSound));
+  EXPECT_FALSE(host.Exists(kSoundFolder));
   EXPECT_EQ(SoundsSinceSetUp(), (std::vector<std::string>{":thrmlpu2 1", ":Crystal103_FH3 1"}));
   ExpectControlsOn(true);
 }
@@ -364,10 +354,12 @@ INSTANTIATE_TEST_SUITE_P(
                         false, "", rt::kErrPathNotFound},
         FailedStartCase{"NoShortFormOfTheProgramFolder",
                         [](testhost::TestHost& h) {
-                          h.FailWhen(testhost::Op::ShortPath, [](const std::string& path) { return rt::EqualNoCase(path, kMod); },
-                                     rt::kErrAccessDenied);
+                          h.FailWhen(
+                              testhost::Op::ShortPath,
+                              [](const std::string& path) { return rt::EqualNoCase(path, kModFolder); },
+                              rt::kErrAccessDenied);
                         },
-                        false, std::string("\"") + kExe + "\" -windowgui -path ", rt::kErrAccessDenied}),
+                        false, std::string("\"") + kGameExe + "\" -windowgui -path ", rt::kErrAccessDenied}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GameRunTest, AFailedStartAfterAGameLeavesTheOldHandleAlone) {
@@ -446,10 +438,10 @@ TEST_F(GameRunTest, TwoHundredGamesLeaveNoHandleAndTheTreeAsItWas) {
   EXPECT_EQ(static_cast<int>(host.processStarts().size()), kGames);
   EXPECT_EQ(host.openProcessHandles(), 0);
   EXPECT_EQ(Players(), before);
-  EXPECT_FALSE(host.Exists(kSound));
+  EXPECT_FALSE(host.Exists(kSoundFolder));
   std::string log;
-  for (int i = 0; i < kGames; ++i) log += std::string(kPlayers) + "\r\n";
-  EXPECT_EQ(Log(), log);
+  for (int i = 0; i < kGames; ++i) log += std::string(kPlayersFolder) + "\r\n";
+  EXPECT_EQ(DebugLogText(), log);
 }
 
 // ---- Every failing operation on the road, one at a time ---------------------------------
@@ -460,7 +452,7 @@ TEST_F(GameRunTest, TwoHundredGamesLeaveNoHandleAndTheTreeAsItWas) {
 // bytes) until the next restore gives it back.
 TEST_F(GameRunTest, FaultMatrixKeepsTheProgramRunningAndTheTreeWhole) {
   const auto before = Players();
-  const auto programBefore = host.Snapshot(kMod);
+  const auto programBefore = host.Snapshot(kModFolder);
   constexpr int kPolls = 3;  // the game answers "still running" twice
 
   // A clean road first, to learn every rename on it.
@@ -484,11 +476,11 @@ TEST_F(GameRunTest, FaultMatrixKeepsTheProgramRunningAndTheTreeWhole) {
     std::string leftHidden;  // the one file a failed restore rename leaves
     bool soundLeft = false;
   };
-  const std::string curname = std::string(kSound) + "\\curname.wav";
+  const std::string curname = std::string(kSoundFolder) + "\\curname.wav";
   auto err = [&](std::int32_t n) { return "\r" + host.ErrorText(n); };
   std::vector<Fault> faults = {
       {"MakeFolder", [&] { host.FailNext(testhost::Op::MakeFolder); }, 0,
-       {"ERROR: Was unable to create folder...\r" + std::string(kSound) + err(rt::kErrAccessDenied),
+       {"ERROR: Was unable to create folder...\r" + std::string(kSoundFolder) + err(rt::kErrAccessDenied),
         "ERROR: Was unable to copy name sound...\r:NAMES_Aveq to " + curname + err(rt::kErrPathNotFound)},
        ""},
       {"Copy", [&] { host.FailNext(testhost::Op::Copy); }, 0,
@@ -499,7 +491,7 @@ TEST_F(GameRunTest, FaultMatrixKeepsTheProgramRunningAndTheTreeWhole) {
         err(rt::kErrAccessDenied)},
        ""},
       {"ShellDelete", [&] { host.FailNext(testhost::Op::ShellDelete); }, 0,
-       {"ERROR: Was unable to delete folder...\r" + std::string(kSound) + err(rt::kErrAccessDenied)},
+       {"ERROR: Was unable to delete folder...\r" + std::string(kSoundFolder) + err(rt::kErrAccessDenied)},
        "",
        true},
   };
@@ -538,9 +530,9 @@ TEST_F(GameRunTest, FaultMatrixKeepsTheProgramRunningAndTheTreeWhole) {
     EXPECT_EQ(p.GameProcess, 0u);
     EXPECT_EQ(host.openProcessHandles(), 0);
     ExpectControlsOn(true);
-    std::string log = std::string(kPlayers) + "\r\n";
+    std::string log = std::string(kPlayersFolder) + "\r\n";
     for (const std::string& r : f.records) log += r + "\r\n";
-    EXPECT_EQ(Log(), log);
+    EXPECT_EQ(DebugLogText(), log);
     EXPECT_EQ(host.Exists(curname), f.soundLeft);
 
     auto expected = before;
@@ -553,10 +545,10 @@ TEST_F(GameRunTest, FaultMatrixKeepsTheProgramRunningAndTheTreeWhole) {
       expected.erase(it);
     }
     EXPECT_EQ(Players(), expected);
-    RestoreProfiles(p, kPlayers);  // the next game's restore mends it
+    RestoreProfiles(p, kPlayersFolder);  // the next game's restore mends it
     EXPECT_EQ(Players(), before);
-    if (f.soundLeft) host.Remove(kSound);
-    EXPECT_EQ(host.Snapshot(kMod).size(), programBefore.size());
+    if (f.soundLeft) host.Remove(kSoundFolder);
+    EXPECT_EQ(host.Snapshot(kModFolder).size(), programBefore.size());
   }
   std::printf("[ faults   ] %d cases on the road\n", cases);
   EXPECT_EQ(cases, static_cast<int>(4 + kPolls + renames.size()));

@@ -36,8 +36,7 @@ class FrontScreenTest : public ProgramTest {
     CreateWindow();
     for (const char* name : players) p.ui.ListNames->AddItem(name);
     p.GameExePath = kGameExe;
-    p.TitlePicture.Create(312, 64);
-    p.StartPicture.Create(83, 40);
+    CreatePictureTables(p);
     SetUpFrontScreen(p);
     SetUpPictureAnimation(p);
     FinishFrontScreenSetUp(p);

@@ -2,37 +2,28 @@
 // settled start picture, the game's run, the window's refusal to close while
 // it runs, the restore, and the end.
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <map>
 
+#include "asset_file.h"
 #include "program_fixture.h"
 #include "screen/main.h"
 
 namespace glimmerfen {
 namespace {
 
-class GameRoadTest : public ::testing::Test {
+// Main makes its own Program; the fixture's serves for the configuration's
+// path.
+class GameRoadTest : public ProgramTest {
  protected:
   GameRoadTest() {
-    host.SetProgramFolder(kModFolder);
-    host.AddFile(Mod("glimmerfen.gob"), "GOB ");
-    Program tag(host);
-    ComputeConfigTag(tag);
-    host.AddFile(Mod("config." + tag.ConfigTag), std::string(kGameExe) + "\r\n");
-    host.AddFile(kGameExe, std::string(200000, 'x'));
-    for (const char* name : {"Nullwick", "Zed", "Oxa Prime"})
-      host.AddFile(std::string(kPlayers) + name + "\\" + name + ".plr", std::string("profile ") + name);
-    host.AddFile(std::string(kPlayers) + "Zed\\Zed.cfg", "settings");
+    host.AddFile(ConfigPath(), std::string(kGameExe) + "\r\n");
+    AddGame({"Nullwick", "Zed", "Oxa Prime"});
+    host.AddFile(std::string(kPlayersFolder) + "Zed\\Zed.cfg", "settings");
   }
-  static std::string Mod(const std::string& name) { return std::string(kModFolder) + "\\" + name; }
-  static constexpr char kPlayers[] = "D:\\Games\\JK\\player\\";
-
-  testhost::TestHost host;
 };
 
 TEST_F(GameRoadTest, APressStartsTheGameForTheChosenPlayerAndEverythingIsUndoneAfterwards) {
-  const auto treeBefore = host.Snapshot("D:\\Games\\JK\\player");
+  const auto treeBefore = host.Snapshot(kPlayersBare);
   std::map<std::string, std::string> treeInGame;
   std::string soundInGame;
   long startedAt = -1, restoredAt = -1, closeRefusedAt = -1;
@@ -40,7 +31,7 @@ TEST_F(GameRoadTest, APressStartsTheGameForTheChosenPlayerAndEverythingIsUndoneA
   testhost::ProcessScript game;
   game.runningPolls = 30;
   game.onStart = [&] {
-    treeInGame = host.Snapshot("D:\\Games\\JK\\player");
+    treeInGame = host.Snapshot(kPlayersBare);
     soundInGame = host.ReadFile(Mod("sound\\curname.wav"));
     startedAt = host.yields();
   };
@@ -63,11 +54,9 @@ TEST_F(GameRoadTest, APressStartsTheGameForTheChosenPlayerAndEverythingIsUndoneA
   // The game saw Nullwick's profile alone and the name recording in place.
   ASSERT_GE(startedAt, 400);
   for (const char* hidden : {"Zed\\Zed.nof", "Oxa Prime\\Oxa Prime.nof"})
-    EXPECT_EQ(treeInGame.count(std::string("D:\\Games\\JK\\player\\") + hidden), 1u) << hidden;
-  EXPECT_EQ(treeInGame.count("D:\\Games\\JK\\player\\Nullwick\\Nullwick.plr"), 1u);
-  std::ifstream asset(std::string(GLIMMERFEN_ASSET_DIR) + "/NAMES_Orvel.wav", std::ios::binary);
-  const std::string recording((std::istreambuf_iterator<char>(asset)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(soundInGame, recording);
+    EXPECT_EQ(treeInGame.count(std::string(kPlayersFolder) + hidden), 1u) << hidden;
+  EXPECT_EQ(treeInGame.count(std::string(kPlayersFolder) + "Nullwick\\Nullwick.plr"), 1u);
+  EXPECT_EQ(soundInGame, ReadAsset("NAMES_Orvel.wav"));
   EXPECT_EQ(soundInGame.size(), 61334u + 44);  // ":NAMES_Orvel", whole
 
   ASSERT_EQ(host.processStarts().size(), 1u);
@@ -83,13 +72,13 @@ TEST_F(GameRoadTest, APressStartsTheGameForTheChosenPlayerAndEverythingIsUndoneA
   const auto closed = std::find(events.begin(), events.end(), "frm1.Close");
   EXPECT_EQ(std::count(events.begin(), events.end(), "frm1.Close"), 1);
   EXPECT_NE(std::find(events.begin(), closed, "frm1.Enabled=1"), closed) << "closed before the restore";
-  EXPECT_EQ(host.Snapshot("D:\\Games\\JK\\player"), treeBefore);
+  EXPECT_EQ(host.Snapshot(kPlayersBare), treeBefore);
   EXPECT_FALSE(host.Exists(Mod("sound")));
   EXPECT_EQ(host.openProcessHandles(), 0);
 
-  const std::string log = host.ReadFile(Mod("debug"));
+  const std::string log = DebugLogText();
   EXPECT_EQ(log.substr(log.rfind("Existance of:")),
-            std::string("Existance of:\t") + kGameExe + "\r\n" + "D:\\Games\\JK\\player\\\r\n");
+            std::string("Existance of:\t") + kGameExe + "\r\n" + kPlayersFolder + "\r\n");
 }
 
 }  // namespace

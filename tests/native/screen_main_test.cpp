@@ -5,22 +5,10 @@
 namespace glimmerfen {
 namespace {
 
-class MainTest : public ::testing::Test {
+// Main makes its own Program; the fixture's serves for the configuration's
+// path.
+class MainTest : public ProgramTest {
  protected:
-  MainTest() {
-    host.SetProgramFolder(kModFolder);
-    host.AddFile(Mod("glimmerfen.gob"), "GOB ");
-    Program tag(host);
-    ComputeConfigTag(tag);
-    configPath = Mod("config." + tag.ConfigTag);
-  }
-  static std::string Mod(const std::string& name) { return std::string(kModFolder) + "\\" + name; }
-  void AddGame(std::initializer_list<const char*> players) {
-    host.AddFile(kGameExe, std::string(200000, 'x'));
-    host.AddFolder("D:\\Games\\JK\\player");
-    for (const char* name : players)
-      host.AddFile(std::string("D:\\Games\\JK\\player\\") + name + "\\" + name + ".plr", name);
-  }
   // Runs Main; the window is closed in the yield numbered closeAt.
   void RunMain(long closeAt) {
     host.OnYield([this, closeAt](long n) {
@@ -28,9 +16,6 @@ class MainTest : public ::testing::Test {
     });
     Main(host);
   }
-
-  testhost::TestHost host;
-  std::string configPath;
 };
 
 TEST_F(MainTest, WithoutTheArchiveOnlyTheMessageIsShown) {
@@ -42,18 +27,17 @@ TEST_F(MainTest, WithoutTheArchiveOnlyTheMessageIsShown) {
   EXPECT_EQ(host.messageBoxes()[0].style, 0);
   EXPECT_EQ(host.messageBoxes()[0].text, std::string("Glimmerfen.gob not found in\r") + kModFolder);
   EXPECT_FALSE(host.formOpen());
-  EXPECT_EQ(host.ReadFile(Mod("debug")), "the run before\r\n");
-  EXPECT_FALSE(host.Exists(configPath));
+  EXPECT_EQ(DebugLogText(), "the run before\r\n");
+  EXPECT_FALSE(host.Exists(ConfigPath()));
 }
 
 TEST_F(MainTest, StartUpLogsInOrderAndTheLoopRunsUntilTheWindowCloses) {
   AddGame({"Alpha", "Beta"});
-  host.AddFile(configPath, std::string(kGameExe) + "\r\n");
+  host.AddFile(ConfigPath(), std::string(kGameExe) + "\r\n");
   RunMain(50);
-  EXPECT_EQ(host.ReadFile(Mod("debug")), configPath + " in existance\r\n" + "Opened:\t" + configPath + "\r\n" +
-                                             "Reading:\t" + kGameExe + "\r\n" + "Closed\r\n" +
-                                             "Existance of:\t" + kGameExe + "\r\n");
-  EXPECT_EQ(host.ReadFile(configPath), std::string(kGameExe) + "\r\n");
+  EXPECT_EQ(DebugLogText(), ConfigPath() + " in existance\r\n" + "Opened:\t" + ConfigPath() + "\r\n" + "Reading:\t" +
+                                kGameExe + "\r\n" + "Closed\r\n" + "Existance of:\t" + kGameExe + "\r\n");
+  EXPECT_EQ(host.ReadFile(ConfigPath()), std::string(kGameExe) + "\r\n");
   EXPECT_EQ(host.yields(), 50);
   EXPECT_FALSE(host.formOpen());
   EXPECT_EQ(host.control("ListNames").items, (std::vector<std::string>{"Alpha", "Beta"}));
@@ -66,28 +50,28 @@ TEST_F(MainTest, AFirstRunAsksForTheGameAndRemembersTheAnswer) {
   AddGame({"Alpha"});
   host.QueueFileDialogAnswer(kGameExe);
   RunMain(3);
-  EXPECT_EQ(host.ReadFile(Mod("debug")), std::string("Non-Existant:\r\nExistance of:\t") + kGameExe + "\r\n");
-  EXPECT_EQ(host.ReadFile(configPath), std::string(kGameExe) + "\r\n");
+  EXPECT_EQ(DebugLogText(), std::string("Non-Existant:\r\nExistance of:\t") + kGameExe + "\r\n");
+  EXPECT_EQ(host.ReadFile(ConfigPath()), std::string(kGameExe) + "\r\n");
 }
 
 TEST_F(MainTest, ARefusedExecutableEndsTheStartUpBeforeTheConfigurationIsWritten) {
   std::string bytes(200000, '\0');
-  bytes.replace(169074, 5, std::string("\xB8\x00\x01\x00\x00", 5));
+  bytes.replace(kPatternOffset, 5, kUnpatched1);
   host.AddFile(kGameExe, bytes);
-  host.AddFile(configPath, std::string(kGameExe) + "\r\nsecond line\r\n");
+  host.AddFile(ConfigPath(), std::string(kGameExe) + "\r\nsecond line\r\n");
   EXPECT_THROW(RunMain(3), rt::ProgramEnded);
-  const std::string log = host.ReadFile(Mod("debug"));
+  const std::string log = DebugLogText();
   const std::string last = UnpatchedMessage(kGameExe) + "\r\n";
   ASSERT_GE(log.size(), last.size());
   EXPECT_EQ(log.substr(log.size() - last.size()), last);
-  EXPECT_EQ(host.ReadFile(configPath), std::string(kGameExe) + "\r\nsecond line\r\n");  // not rewritten
+  EXPECT_EQ(host.ReadFile(ConfigPath()), std::string(kGameExe) + "\r\nsecond line\r\n");  // not rewritten
   EXPECT_EQ(host.messageBoxes().at(0).style, 48);
   EXPECT_EQ(host.control("tmr1").interval, 0);  // no screen set-up
 }
 
 TEST_F(MainTest, AWriteProtectedProgramFolderDoesNotStopTheProgram) {
   AddGame({"Alpha"});
-  host.AddFile(configPath, std::string(kGameExe) + "\r\n");
+  host.AddFile(ConfigPath(), std::string(kGameExe) + "\r\n");
   host.SetWriteProtected(kModFolder, true);
   RunMain(20);
   EXPECT_EQ(host.yields(), 20);
@@ -96,7 +80,7 @@ TEST_F(MainTest, AWriteProtectedProgramFolderDoesNotStopTheProgram) {
 
 TEST_F(MainTest, TheFirstPassDrawsNothingAndDrawingStartsWithTheSecond) {
   AddGame({"Alpha"});
-  host.AddFile(configPath, std::string(kGameExe) + "\r\n");
+  host.AddFile(ConfigPath(), std::string(kGameExe) + "\r\n");
   long pointsAfterFirst = -1, pointsAfterSecond = -1;
   host.OnYield([&](long n) {
     if (n == 1) pointsAfterFirst = host.pointsDrawn();

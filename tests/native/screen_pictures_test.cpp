@@ -1,8 +1,6 @@
-#include <cmath>
-#include <fstream>
 #include <limits>
-#include <sstream>
 
+#include "asset_file.h"
 #include "program_fixture.h"
 #include "screen/pass.h"
 #include "screen/pictures.h"
@@ -34,8 +32,7 @@ class PicturesTest : public ProgramTest {
  protected:
   void SetUp() override {
     CreateWindow();
-    p.TitlePicture.Create(312, 64);
-    p.StartPicture.Create(83, 40);
+    CreatePictureTables(p);
     LoadPixelPictures(p);
     MeasureView(p);
     SetUpPictureAnimation(p);
@@ -51,10 +48,7 @@ class PicturesTest : public ProgramTest {
 };
 
 TEST_F(PicturesTest, LoadTakesEveryValueAndMarksZeroAndNegativeAsNotDrawn) {
-  std::ifstream in(std::string(GLIMMERFEN_ASSET_DIR) + "/binpics.bin", std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  const std::string data = bytes.str();
+  const std::string data = ReadAsset("binpics.bin");
   ASSERT_EQ(data.size(), 93152u);
   int zeroOrLess = 0;
   for (std::size_t i = 0; i < 23288; ++i) {

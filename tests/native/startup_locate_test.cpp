@@ -102,7 +102,7 @@ TEST_F(LocateTest, BrowseTakesAnAnswerWithoutAPatchCheckAndRefillsTheList) {
   AddGame({"Alpha"});
   AddGame({"Gamma", "Delta"}, "E:\\JK2\\unpatched.exe");
   std::string bytes(170000, '\0');
-  bytes.replace(kPatternOffset, 5, "\xB8\x00\x01\x00\x00", 5);
+  bytes.replace(kPatternOffset, 5, kUnpatched1);
   host.AddFile("E:\\JK2\\unpatched.exe", bytes);
   p.GameExePath = kGameExe;
   LocateGameExe(p);
@@ -164,23 +164,20 @@ TEST_P(PatchCheckTest, RefusesOnlyTheTwoUnpatchedBuilds) {
   EXPECT_NO_THROW(host.Open(kConfigChannel, kGameExe, rt::OpenMode::Input));
 }
 
-const std::string kP1("\xB8\x00\x01\x00\x00", 5);
-const std::string kP2("\x00\x00\x00\xEB\x03", 5);
-
 INSTANTIATE_TEST_SUITE_P(
     Executables, PatchCheckTest,
-    ::testing::Values(PatchCase{"Pattern1", 200000, kP1, 'M', true},
-                      PatchCase{"Pattern1WhateverTheHeader", 200000, kP1, 5, true},
-                      PatchCase{"Pattern2WithHeader5", 200000, kP2, 5, true},
-                      PatchCase{"Pattern2WithOtherHeader", 200000, kP2, 4, false},
-                      PatchCase{"Pattern2WithLineEndAtHeader", 200000, kP2, '\n', false},
+    ::testing::Values(PatchCase{"Pattern1", 200000, kUnpatched1, 'M', true},
+                      PatchCase{"Pattern1WhateverTheHeader", 200000, kUnpatched1, 5, true},
+                      PatchCase{"Pattern2WithHeader5", 200000, kUnpatched2, 5, true},
+                      PatchCase{"Pattern2WithOtherHeader", 200000, kUnpatched2, 4, false},
+                      PatchCase{"Pattern2WithLineEndAtHeader", 200000, kUnpatched2, '\n', false},
                       PatchCase{"OneByteOff", 200000, std::string("\xB8\x00\x01\x00\x01", 5), 5, false},
                       PatchCase{"Patched", 200000, "", 5, false},
-                      PatchCase{"EndsFourBytesAfter", kPatternOffset + 4, kP1.substr(0, 4), 5, false},
+                      PatchCase{"EndsFourBytesAfter", kPatternOffset + 4, kUnpatched1.substr(0, 4), 5, false},
                       PatchCase{"EndsAtTheOffset", kPatternOffset, "", 5, false},
                       PatchCase{"TinyFile", 10, "", -1, false},
                       PatchCase{"LineEndInside", 200000, std::string("\xB8\x00\r\x00\x00", 5), 5, false},
-                      PatchCase{"Pattern1ThenMore", 200000, kP1 + "\xFF\xFF", 5, true}),
+                      PatchCase{"Pattern1ThenMore", 200000, kUnpatched1 + "\xFF\xFF", 5, true}),
     [](const ::testing::TestParamInfo<PatchCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ProgramTest, PatchCheckAcceptsAMissingOrUnreadableExecutable) {
