@@ -15,11 +15,11 @@ TEST(EveryEmbeddedFileOpensWhole) {
   struct Case {
     const char* name;
     std::size_t size;
-    const char* magic;  // the format's first bytes
+    std::string magic;  // the format's first bytes
   };
   const Case cases[] = {
       {":binpics", 93152, ""},
-      {":icons", 48702, "\0\0\1\0"},
+      {":icons", 48702, "\0\0\1\0"s},
       {":thrmlpu2", 96844, "RIFF"},
       {":Crystal103_FH3", 1087532, "RIFF"},
       {":NAMES_Orvel", 44 + 61334, "RIFF"},
@@ -46,8 +46,7 @@ TEST(EveryEmbeddedFileOpensWhole) {
     CHECK(assets::FindEmbeddedFile(c.name) != nullptr);
     const win32host::Bytes bytes = win32host::EmbeddedBytes(c.name);
     CHECK_EQ(bytes.size, c.size);
-    const std::size_t magic = c.name == std::string(":icons") ? 4 : std::strlen(c.magic);
-    CHECK(bytes.size >= magic && std::memcmp(bytes.data, c.magic, magic) == 0);
+    CHECK(bytes.size >= c.magic.size() && std::memcmp(bytes.data, c.magic.data(), c.magic.size()) == 0);
     // Through a channel: the end lies exactly at the size.
     host.Open(9, c.name, rt::OpenMode::Input);
     CHECK(!host.Eof(9));

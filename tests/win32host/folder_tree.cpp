@@ -13,24 +13,19 @@ namespace {
 constexpr unsigned long kKeptBits = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
                                     FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_ARCHIVE;
 
-void ReadInto(const std::string& root, const std::string& prefix, FolderTree& tree) {
-  WIN32_FIND_DATAA found;
-  HANDLE h = FindFirstFileA((root + "\\" + prefix + "*").c_str(), &found);
-  if (h == INVALID_HANDLE_VALUE) return;
+// The entries below root\folder ("" for root itself), their paths relative to root.
+void ReadInto(const std::string& root, const std::string& folder, FolderTree& tree) {
   std::vector<std::string> folders;
-  do {
-    const std::string name = found.cFileName;
-    if (name == "." || name == "..") continue;
+  ForEachEntry(folder.empty() ? root : root + "\\" + folder, [&](const std::string& name, unsigned long attributes) {
     TreeEntry e;
-    e.folder = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-    e.attributes = found.dwFileAttributes & kKeptBits;
-    const std::string rel = prefix + name;
+    e.folder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    e.attributes = attributes & kKeptBits;
+    const std::string rel = folder.empty() ? name : folder + "\\" + name;
     if (e.folder) folders.push_back(rel);
     else e.bytes = ReadWholeFile(root + "\\" + rel);
     tree[rel] = e;
-  } while (FindNextFileA(h, &found));
-  FindClose(h);
-  for (const std::string& f : folders) ReadInto(root, f + "\\", tree);
+  });
+  for (const std::string& f : folders) ReadInto(root, f, tree);
 }
 
 }  // namespace
@@ -53,13 +48,6 @@ std::vector<std::string> Lines(const FolderTree& tree) {
 
 std::vector<std::string> RawListing(const std::string& folder) {
   std::vector<std::string> names;
-  WIN32_FIND_DATAA found;
-  HANDLE h = FindFirstFileA((folder + "\\*").c_str(), &found);
-  if (h == INVALID_HANDLE_VALUE) return names;
-  do {
-    const std::string name = found.cFileName;
-    if (name != "." && name != "..") names.push_back(name);
-  } while (FindNextFileA(h, &found));
-  FindClose(h);
+  ForEachEntry(folder, [&](const std::string& name, unsigned long) { names.push_back(name); });
   return names;
 }

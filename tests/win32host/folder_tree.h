@@ -3,6 +3,8 @@
 // attributes and (for a file) its bytes.
 #pragma once
 
+#include "runtime/win32/windows_api.h"
+
 #include <map>
 #include <string>
 #include <vector>
@@ -29,3 +31,18 @@ std::vector<std::string> Lines(const FolderTree& tree);
 // The names directly in folder, in the order the file system gives them,
 // without "." and "..".
 std::vector<std::string> RawListing(const std::string& folder);
+
+// Calls visit(name, attributes) for each entry directly in folder, in the
+// same order, without "." and "..". Inline: temp_folder.cpp uses it where
+// folder_tree.cpp is not linked.
+template <typename Visit>
+void ForEachEntry(const std::string& folder, Visit visit) {
+  WIN32_FIND_DATAA found;
+  HANDLE h = FindFirstFileA((folder + "\\*").c_str(), &found);
+  if (h == INVALID_HANDLE_VALUE) return;
+  do {
+    const std::string name = found.cFileName;
+    if (name != "." && name != "..") visit(name, static_cast<unsigned long>(found.dwFileAttributes));
+  } while (FindNextFileA(h, &found));
+  FindClose(h);
+}

@@ -7,9 +7,11 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <vector>
 
 #include "runtime/win32/win_host.h"
+#include "screen/front_screen.h"
+#include "screen/pictures.h"
+#include "screen/program.h"
 
 namespace {
 
@@ -23,21 +25,22 @@ double CpuSeconds() {
   return Seconds(kernel) + Seconds(user);
 }
 
-void DrawPicture(rt::Form* form, const std::vector<std::int32_t>& values, std::size_t first, int columns, int rows,
-                 double left, double top, bool rowsOuter, int viewWidth, int viewHeight) {
-  const int outer = rowsOuter ? rows : columns, inner = rowsOuter ? columns : rows;
-  for (int o = outer - 1; o >= 0; --o) {
-    form->SetDrawColour(0);
-    if (rowsOuter) form->Line(0, top + o, viewWidth, top + o);
-    else form->Line(left + o, 0, left + o, viewHeight);
-    for (int i = inner - 1; i >= 0; --i) {
-      const int c = rowsOuter ? i : o, r = rowsOuter ? o : i;
-      const std::int32_t v = values[first + static_cast<std::size_t>(r) * columns + c];
-      if (v <= 0) continue;
-      form->SetDrawColour(static_cast<rt::Colour>(v) & 0xFFFFFF);
-      form->Point(left + c, top + r);
-    }
-  }
+// The places the front screen sends the pictures to once a player is
+// listed (tmr1_Timer and LayOutFrontScreen), for the view measured now.
+void AimAtSettledPlaces(glimmerfen::Program& p) {
+  p.TitlePicture.targetX = p.ViewWidth / 2.0 - 156;
+  p.TitlePicture.targetY = p.ViewHeight / 2.0 - 64;
+  p.StartPicture.targetX = p.ViewWidth - 128;
+  p.StartPicture.targetY = p.ViewHeight - 96;
+}
+
+// The pictures' steps of the program's pass.
+void MoveAndDraw(glimmerfen::Program& p) {
+  glimmerfen::MeasureView(p);
+  AimAtSettledPlaces(p);
+  glimmerfen::MovePictureHeads(p);
+  glimmerfen::DrawPixelPictures(p);
+  glimmerfen::UpdateSlideVelocities(p);
 }
 
 }  // namespace
@@ -45,12 +48,22 @@ void DrawPicture(rt::Form* form, const std::vector<std::int32_t>& values, std::s
 int main(int argc, char** argv) {
   const double seconds = argc > 1 ? std::atof(argv[1]) : 10.0;
   win32host::WinHost host;
-  rt::FormControls c = host.CreateForm("frm1", {});
-  c.frm1->SetVisible(true);
-  std::vector<std::int32_t> values;
-  host.Open(2, ":binpics", rt::OpenMode::Input);
-  while (!host.Eof(2)) values.push_back(host.ReadInt32(2));
-  host.Close(2);
+  glimmerfen::Program p(host);
+  glimmerfen::CreatePictureTables(p);
+  try {
+    glimmerfen::LoadPixelPictures(p);
+  } catch (const rt::Error& e) {
+    std::fprintf(stderr, "could not read the pictures: %s\n", e.what());
+    return 1;
+  }
+  p.ui = host.CreateForm("frm1", {});
+  p.ui.frm1->SetVisible(true);
+  glimmerfen::MeasureView(p);
+  glimmerfen::SetUpPictureAnimation(p);
+  p.pictureFade = {1.0, 0.0};  // faded in
+  // Settled, every ripple run out, before the count starts (no yields: the
+  // host paces them to the display).
+  for (int i = 0; i < 1000; ++i) MoveAndDraw(p);
 
   LARGE_INTEGER frequency, start, now;
   QueryPerformanceFrequency(&frequency);
@@ -59,10 +72,7 @@ int main(int argc, char** argv) {
   long passes = 0;
   double elapsed = 0;
   while (host.CurrentForm() != nullptr && elapsed < seconds) {
-    const int w = static_cast<int>(c.frm1->Width() / c.frm1->UnitsPerPixelX() + 0.5);
-    const int h = static_cast<int>(c.frm1->Height() / c.frm1->UnitsPerPixelY() + 0.5);
-    DrawPicture(c.frm1, values, 0, 312, 64, w / 2 - 156, h / 2 - 64, true, w, h);
-    DrawPicture(c.frm1, values, 19968, 83, 40, w - 128, h - 96, false, w, h);
+    MoveAndDraw(p);
     host.DoEvents();
     ++passes;
     QueryPerformanceCounter(&now);

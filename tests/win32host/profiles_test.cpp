@@ -19,6 +19,7 @@
 #include "runtime/win32/win_host.h"
 #include "screen/program.h"
 #include "temp_folder.h"
+#include "test_window.h"
 
 using namespace std::string_literals;
 
@@ -210,14 +211,12 @@ TEST(ScansOfAMissingPlayersFolderChangeNothing) {
 // ---- FillPlayerList --------------------------------------------------------------
 
 // The window's list, emptied and hidden for each case.
-struct ListForm {
-  win32host::WinHost host;
+struct ListForm : TestWindow {
   glimmerfen::Program p{host};
 
-  ListForm() { p.ui = host.CreateForm("frm1", {}); }
-  ~ListForm() {
-    win32host::FormWindow* form = host.LastForm();
-    if (form != nullptr && form->alive()) SendMessageW(form->window(), WM_CLOSE, 0, 0);
+  ListForm() {
+    Open({});
+    p.ui = c;
   }
   void Reset() {
     p.ui.ListNames->Clear();

@@ -7,6 +7,7 @@
 #include "check.h"
 #include "runtime/win32/icon_picture.h"
 #include "runtime/win32/win_host.h"
+#include "test_window.h"
 
 using namespace std::string_literals;
 
@@ -19,11 +20,8 @@ struct Calls {
 };
 bool inDoEvents = false;
 
-struct OpenForm {
-  win32host::WinHost host;
+struct OpenForm : TestWindow {
   Calls calls;
-  rt::FormControls c;
-  win32host::FormWindow* form = nullptr;
 
   OpenForm() {
     auto count = [this](int* n) {
@@ -32,16 +30,9 @@ struct OpenForm {
         if (!inDoEvents) calls.outside = true;
       };
     };
-    c = host.CreateForm("frm1", rt::Handlers{{"BrowseJK_Click", count(&calls.browse)},
-                                             {"lbl1_Click", count(&calls.label)},
-                                             {"tmr1_Timer", count(&calls.timer)}});
-    form = host.LastForm();
-  }
-  ~OpenForm() {
-    if (form->alive()) {
-      form->SetEnabled(true);
-      SendMessageW(form->window(), WM_CLOSE, 0, 0);
-    }
+    Open(rt::Handlers{{"BrowseJK_Click", count(&calls.browse)},
+                      {"lbl1_Click", count(&calls.label)},
+                      {"tmr1_Timer", count(&calls.timer)}});
   }
   void DoEvents() {
     inDoEvents = true;

@@ -53,8 +53,11 @@ void FormChild::SetOn(bool on) {
   EnableWindow(hwnd_, on ? TRUE : FALSE);
 }
 
-void FormChild::InvalidateColours() {
-  if (hwnd_ != nullptr) InvalidateRect(hwnd_, nullptr, TRUE);
+void FormChild::SetFore(rt::Colour colour) {
+  colour &= 0xFFFFFF;
+  if (hwnd_ == nullptr || colour == fore_) return;  // set on every pass: only a change repaints
+  fore_ = colour;
+  InvalidateRect(hwnd_, nullptr, TRUE);
 }
 
 // ---- TextLabel ----------------------------------------------------------------
@@ -71,13 +74,6 @@ void TextLabel::SetText(const std::string& text) {
   if (hwnd_ == nullptr || text == text_) return;  // set on every pass: only a change repaints
   text_ = text;
   SetWindowTextW(hwnd_, Widen(WithCrLf(text)).c_str());
-}
-
-void TextLabel::SetForeColour(rt::Colour colour) {
-  colour &= 0xFFFFFF;
-  if (hwnd_ == nullptr || colour == fore_) return;
-  fore_ = colour;
-  InvalidateColours();
 }
 
 // ---- ListBoxControl -------------------------------------------------------------
@@ -135,13 +131,6 @@ void ListBoxControl::SetListIndex(int index) {
   listIndex_ = index;
 }
 
-void ListBoxControl::SetForeColour(rt::Colour colour) {
-  colour &= 0xFFFFFF;
-  if (hwnd_ == nullptr || colour == fore_) return;
-  fore_ = colour;
-  InvalidateColours();
-}
-
 void ListBoxControl::Place() {
   const long x = std::lround(left_), y = std::lround(top_);
   if (x == placedLeft_ && y == placedTop_) return;  // set on every pass: only a change moves it
@@ -196,7 +185,6 @@ ImageControl::~ImageControl() {
 
 TimerControl::TimerControl(HWND parent, UINT_PTR id, const assets::ElementDefinition& def, EventQueue& events)
     : FormChild(def, kBlack, kBlack),
-      parent_(parent),
       id_(id),
       interval_(static_cast<int>(def.Number("interval", 0))),
       events_(events) {
@@ -204,11 +192,12 @@ TimerControl::TimerControl(HWND parent, UINT_PTR id, const assets::ElementDefini
   Arm();
 }
 
+// Only while the window is there (its callers test that).
 void TimerControl::Arm() {
-  KillTimer(parent_, id_);
+  KillTimer(hwnd_, id_);
   events_.Drop(this);
-  if (hwnd_ != nullptr && enabled_ && interval_ > 0)
-    if (SetTimer(parent_, id_, static_cast<UINT>(interval_), nullptr) == 0) RaiseLastError();
+  if (enabled_ && interval_ > 0)
+    if (SetTimer(hwnd_, id_, static_cast<UINT>(interval_), nullptr) == 0) RaiseLastError();
 }
 
 void TimerControl::SetEnabled(bool on) {
@@ -224,9 +213,9 @@ void TimerControl::SetInterval(int milliseconds) {
   Arm();
 }
 
+// The window drops every waiting event after this.
 void TimerControl::Detach() {
-  KillTimer(parent_, id_);
-  events_.Drop(this);
+  KillTimer(hwnd_, id_);
   FormChild::Detach();
 }
 

@@ -22,7 +22,7 @@ class FormChild {
   virtual ~FormChild();
   FormChild(const FormChild&) = delete;
   FormChild& operator=(const FormChild&) = delete;
-  virtual HWND window() const { return hwnd_; }
+  HWND window() const { return hwnd_; }
   // WM_CTLCOLOR*: sets the colours on dc and gives the background brush;
   // nullptr leaves the default.
   virtual HBRUSH Colours(HDC dc);
@@ -36,7 +36,7 @@ class FormChild {
  protected:
   FormChild(const assets::ElementDefinition& def, rt::Colour fore, rt::Colour back);
   void SetOn(bool on);
-  void InvalidateColours();
+  void SetFore(rt::Colour colour);  // the text colour; a change repaints
   HWND hwnd_ = nullptr;
   bool enabled_ = true;
   rt::Colour fore_;
@@ -51,7 +51,7 @@ class TextLabel : public rt::TextControl, public FormChild {
   void SetEnabled(bool on) override { SetOn(on); }
   bool Enabled() const override { return enabled_; }
   void SetText(const std::string& text) override;
-  void SetForeColour(rt::Colour colour) override;
+  void SetForeColour(rt::Colour colour) override { SetFore(colour); }
 
  private:
   std::string text_;
@@ -70,7 +70,7 @@ class ListBoxControl : public rt::ListBox, public FormChild {
   std::string Item(int index) const override;
   int ListIndex() const override;
   void SetListIndex(int index) override;
-  void SetForeColour(rt::Colour colour) override;
+  void SetForeColour(rt::Colour colour) override { SetFore(colour); }
   float Left() const override { return left_; }
   float Top() const override { return top_; }
   float Width() const override { return width_; }
@@ -122,7 +122,6 @@ class TimerControl : public rt::Timer, public FormChild {
 
  private:
   void Arm();
-  HWND parent_;
   UINT_PTR id_;
   int interval_;
   EventQueue& events_;

@@ -9,6 +9,10 @@
 
 namespace win32host {
 
+namespace {
+
+// The folder and the pattern of a start path ("" and the whole text when it
+// names no folder).
 void SplitStartPath(const std::string& startPath, std::string* folder, std::string* pattern) {
   const std::size_t slash = startPath.find_last_of("\\/");
   if (slash == std::string::npos) {
@@ -21,6 +25,8 @@ void SplitStartPath(const std::string& startPath, std::string* folder, std::stri
   }
   if (pattern->empty()) *pattern = "*.*";
 }
+
+}  // namespace
 
 std::string ShowFileDialog(HWND owner, const std::string& title, const std::string& startPath,
                            const std::string& proposedName) {

@@ -13,8 +13,4 @@ std::string ShowFileDialog(HWND owner, const std::string& title, const std::stri
                            const std::string& proposedName);
 int ShowMessageBox(HWND owner, const std::string& text, int style, const std::string& title);
 
-// The folder and the pattern of a start path ("" and the whole text when it
-// names no folder).
-void SplitStartPath(const std::string& startPath, std::string* folder, std::string* pattern);
-
 }  // namespace win32host

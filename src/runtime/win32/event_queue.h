@@ -17,7 +17,6 @@ class EventQueue {
   // Runs the events that are waiting now; events that arrive meanwhile wait
   // for the next yield. A handler that raises leaves the rest waiting.
   void RunWaiting();
-  bool empty() const { return entries_.empty(); }
 
  private:
   struct Entry {

@@ -2,6 +2,7 @@
 
 #include "runtime/win32/embedded_data.h"
 #include "runtime/win32/win_error.h"
+#include "runtime/win32/write_all.h"
 
 namespace win32host {
 
@@ -23,7 +24,6 @@ struct FileChannels::Channel {
   std::int64_t windowStart = 0;
   std::size_t windowSize = 0;
   std::int64_t position = 0;
-  std::int64_t embeddedSize = -1;
 
   ~Channel() {
     if (file != INVALID_HANDLE_VALUE) ::CloseHandle(file);
@@ -42,7 +42,6 @@ void FileChannels::Open(int channel, const std::string& path, rt::OpenMode mode)
     const Bytes bytes = EmbeddedBytes(path);
     c->window = bytes.data;
     c->windowSize = bytes.size;
-    c->embeddedSize = static_cast<std::int64_t>(bytes.size);
   } else {
     CheckPath(path);
     if (mode == rt::OpenMode::Input)
@@ -132,7 +131,8 @@ std::int32_t FileChannels::ReadInt32(int channel) {
 bool FileChannels::Eof(int channel) {
   Channel& c = Use(channel);
   if (c.mode != rt::OpenMode::Input) return true;
-  if (c.embeddedSize >= 0) return c.position >= c.embeddedSize;
+  // An embedded file's window is the whole file, and stays.
+  if (c.file == INVALID_HANDLE_VALUE) return c.position >= static_cast<std::int64_t>(c.windowSize);
   LARGE_INTEGER size;
   if (!GetFileSizeEx(c.file, &size)) RaiseLastError();
   return c.position >= size.QuadPart;
@@ -153,14 +153,7 @@ void FileChannels::Seek(int channel, std::int64_t offset) {
 void FileChannels::Write(int channel, const std::string& bytes) {
   Channel& c = Use(channel);
   if (c.mode != rt::OpenMode::Output) Raise(kErrBadFileMode, "Bad file mode");
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    DWORD wrote = 0;
-    if (!WriteFile(c.file, bytes.data() + done, static_cast<DWORD>(bytes.size() - done), &wrote, nullptr))
-      RaiseLastError();
-    if (wrote == 0) Raise(ERROR_WRITE_FAULT);
-    done += wrote;
-  }
+  if (!WriteAll(c.file, bytes.data(), bytes.size())) RaiseLastError();
 }
 
 }  // namespace win32host

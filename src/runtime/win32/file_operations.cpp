@@ -7,9 +7,9 @@
 
 #include <vector>
 
-#include "runtime/runtime.h"
 #include "runtime/win32/embedded_data.h"
 #include "runtime/win32/win_error.h"
+#include "runtime/win32/write_all.h"
 
 namespace win32host {
 
@@ -20,16 +20,11 @@ bool IsMissingError(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error
 void WriteWholeFile(const std::string& path, const Bytes& bytes) {
   HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) RaiseLastError();
-  std::size_t done = 0;
-  while (done < bytes.size) {
-    DWORD wrote = 0;
-    if (!WriteFile(h, bytes.data + done, static_cast<DWORD>(bytes.size - done), &wrote, nullptr) || wrote == 0) {
-      const DWORD error = GetLastError();
-      ::CloseHandle(h);
-      DeleteFileA(path.c_str());  // no half-written copy
-      Raise(error != 0 ? error : ERROR_WRITE_FAULT);
-    }
-    done += wrote;
+  if (!WriteAll(h, bytes.data, bytes.size)) {
+    const DWORD error = GetLastError();
+    ::CloseHandle(h);
+    DeleteFileA(path.c_str());  // no half-written copy
+    Raise(error != 0 ? error : ERROR_WRITE_FAULT);
   }
   ::CloseHandle(h);
 }

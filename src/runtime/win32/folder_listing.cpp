@@ -7,10 +7,16 @@
 
 namespace win32host {
 
-bool FolderListing::Admits(unsigned long entryAttributes, int mask) {
+namespace {
+
+// Whether an entry with these attributes belongs in a listing under mask:
+// hidden, system and folder entries only when each of their bits is asked.
+bool Admits(unsigned long entryAttributes, int mask) {
   const unsigned long special = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_DIRECTORY;
   return (entryAttributes & special & ~static_cast<unsigned long>(mask)) == 0;
 }
+
+}  // namespace
 
 std::string FolderListing::Dir(const std::string& pattern, int attributes) {
   state_ = State();

@@ -18,10 +18,6 @@ class FolderListing {
   rt::ListingRef Save() const;
   void Restore(const rt::ListingRef& state);
 
-  // Whether an entry with these attributes belongs in a listing under mask:
-  // hidden, system and folder entries only when each of their bits is asked.
-  static bool Admits(unsigned long entryAttributes, int mask);
-
  private:
   // The names are shared, not copied, by a saved state: the scans save and
   // restore the outer listing once for every folder in it.

@@ -83,14 +83,16 @@ FormWindow::~FormWindow() {
 void FormWindow::CreateControls(const assets::FormDefinition& definition) {
   int id = kFirstControlId;
   for (const assets::ElementDefinition& e : definition.controls) {
-    const bool hasClick = handlers_.count(e.name + "_Click") != 0;
+    // A timer's event is its tick; every other control's is a click.
+    const std::string event = e.name + (e.kind == "timer" ? "_Timer" : "_Click");
+    const bool hasHandler = handlers_.count(event) != 0;
     std::unique_ptr<FormChild> child;
     if (e.kind == "listbox") {
       auto c = std::make_unique<ListBoxControl>(hwnd_, id, e);
       if (e.name == "ListNames") controls_.ListNames = c.get();
       child = std::move(c);
     } else if (e.kind == "label") {
-      auto c = std::make_unique<TextLabel>(hwnd_, id, e, hasClick);
+      auto c = std::make_unique<TextLabel>(hwnd_, id, e, hasHandler);
       if (e.name == "JKPaths") controls_.JKPaths = c.get();
       if (e.name == "lbl1") controls_.lbl1 = c.get();
       child = std::move(c);
@@ -104,14 +106,13 @@ void FormWindow::CreateControls(const assets::FormDefinition& definition) {
       child = std::move(c);
     } else if (e.kind == "timer") {
       auto c = std::make_unique<TimerControl>(hwnd_, static_cast<UINT_PTR>(id), e, events_);
-      if (handlers_.count(e.name + "_Timer") != 0) c->handler = e.name + "_Timer";
       if (e.name == "tmr1") controls_.tmr1 = c.get();
       timers_.push_back(c.get());
       child = std::move(c);
     } else {
       Raise(rt::kErrInvalidData, "Unknown control kind in the window definition: " + e.kind);
     }
-    if (hasClick && e.kind != "timer") child->handler = e.name + "_Click";
+    if (hasHandler) child->handler = event;
     childByName_[e.name] = child.get();
     children_.push_back(std::move(child));
     ++id;
@@ -124,9 +125,10 @@ HWND FormWindow::ControlWindow(const std::string& name) const {
 }
 
 FormChild* FormWindow::ChildOf(HWND window) const {
-  if (window == nullptr) return nullptr;
+  // A timer answers with the window itself, which is no child.
+  if (window == nullptr || window == hwnd_) return nullptr;
   for (const auto& c : children_)
-    if (c->window() == window && window != hwnd_) return c.get();
+    if (c->window() == window) return c.get();
   return nullptr;
 }
 
@@ -163,18 +165,15 @@ void FormWindow::SetWindowState(int state) {
   if (visible_) ShowWindow(hwnd_, state == 2 ? SW_MAXIMIZE : state == 1 ? SW_MINIMIZE : SW_RESTORE);
 }
 
-void FormWindow::SetIcon(const rt::IconRef& icon) {
-  if (hwnd_ == nullptr) return;
-  const auto* ours = dynamic_cast<const Win32Icon*>(icon.get());
-  SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(ours != nullptr ? ours->handle() : nullptr));
-  icon_ = icon;
-}
+void FormWindow::SetIcon(const rt::IconRef& icon) { ShowIcon(ICON_BIG, icon, &icon_); }
 
-void FormWindow::SetSmallIcon(const rt::IconRef& icon) {
+void FormWindow::SetSmallIcon(const rt::IconRef& icon) { ShowIcon(ICON_SMALL, icon, &smallIcon_); }
+
+void FormWindow::ShowIcon(WPARAM which, const rt::IconRef& icon, rt::IconRef* held) {
   if (hwnd_ == nullptr) return;
   const auto* ours = dynamic_cast<const Win32Icon*>(icon.get());
-  SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(ours != nullptr ? ours->handle() : nullptr));
-  smallIcon_ = icon;
+  SendMessageW(hwnd_, WM_SETICON, which, reinterpret_cast<LPARAM>(ours != nullptr ? ours->handle() : nullptr));
+  *held = icon;
 }
 
 void FormWindow::BringToFront() {
@@ -188,16 +187,13 @@ void FormWindow::SetDrawColour(rt::Colour colour) {
   surface_.canvas().SetColour(drawColour_);
 }
 
-void FormWindow::Point(double x, double y) {
-  if (hwnd_ != nullptr) surface_.canvas().Point(x, y);
-}
+// Once the window is gone the canvas has no area, so these draw nothing.
+void FormWindow::Point(double x, double y) { surface_.canvas().Point(x, y); }
 
-void FormWindow::Line(double x1, double y1, double x2, double y2) {
-  if (hwnd_ != nullptr) surface_.canvas().Line(x1, y1, x2, y2);
-}
+void FormWindow::Line(double x1, double y1, double x2, double y2) { surface_.canvas().Line(x1, y1, x2, y2); }
 
 void FormWindow::DrawText(double x, double y, const std::string& text) {
-  if (hwnd_ != nullptr) surface_.DrawText(x, y, text, drawColour_);
+  surface_.DrawText(x, y, text, drawColour_);
 }
 
 int FormWindow::TakeMouseButtons() {
@@ -302,6 +298,9 @@ void FormWindow::Destroyed() {
   for (auto& c : children_) c->Detach();
   events_.DropAll();
   buttons_ = pressed_ = 0;
+  // No message reaches Handle after this, so no WM_SIZE gives the canvas an
+  // area again: drawing stops here.
+  surface_.canvas().Attach(nullptr, 0, 0, 0);
   SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
   hwnd_ = nullptr;
 }

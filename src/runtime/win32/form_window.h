@@ -70,6 +70,7 @@ class FormWindow : public rt::Form {
   FormChild* ChildOf(HWND window) const;
   std::function<void()> Call(const std::string& handler);  // runs it, if the program has it
   void Mouse(UINT message, WPARAM wParam, LPARAM lParam);
+  void ShowIcon(WPARAM which, const rt::IconRef& icon, rt::IconRef* held);  // ICON_BIG or ICON_SMALL
   void Destroyed();
 
   HWND hwnd_ = nullptr;
