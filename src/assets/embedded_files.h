@@ -17,6 +17,9 @@ struct EmbeddedFile {
 extern const EmbeddedFile kEmbeddedFiles[];
 extern const std::size_t kEmbeddedFileCount;
 
+// Whether a name is an embedded file's (colon first) rather than a path.
+inline bool IsEmbeddedName(const std::string& name) { return !name.empty() && name[0] == ':'; }
+
 // The entry for a colon name (matched exactly), or nullptr.
 const EmbeddedFile* FindEmbeddedFile(const std::string& name);
 

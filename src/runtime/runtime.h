@@ -50,6 +50,8 @@ enum ErrorNumber : std::int32_t {
   kErrInvalidParameter = 87,
   kErrAlreadyExists = 183,
   kErrBadChannel = 52,  // "Bad file name or number" (a channel that is not open)
+  kErrBadPropertyValue = 380,  // "Invalid property value"
+  kErrBadIndex = 381,          // "Invalid property array index" (a list item that is not there)
 };
 
 // File attribute bits, as Windows numbers them.

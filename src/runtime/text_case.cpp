@@ -63,6 +63,13 @@ bool MatchesPattern(const std::string& name, const std::string& pattern) {
   return p == pattern.size();
 }
 
+bool MatchesListingPattern(const std::string& name, const std::string& pattern) {
+  if (pattern.empty()) return true;
+  if (MatchesPattern(name, pattern)) return true;
+  return pattern.size() >= 2 && pattern.compare(pattern.size() - 2, 2, ".*") == 0 &&
+         name.find('.') == std::string::npos && MatchesPattern(name, pattern.substr(0, pattern.size() - 2));
+}
+
 bool IsDeviceName(const std::string& name) {
   std::string base = UpperCase(name.substr(0, name.find('.')));
   while (!base.empty() && base.back() == ' ') base.pop_back();

@@ -16,6 +16,10 @@ std::size_t FindNoCase(const std::string& haystack, const std::string& needle, s
 // Whether name matches a pattern of '*' (any run) and '?' (any one
 // character), ignoring letter case.
 bool MatchesPattern(const std::string& name, const std::string& pattern);
+// A folder listing's test of a long name: MatchesPattern, and a pattern that
+// ends in ".*" also takes names without a dot ("*.*" takes every name), as
+// Windows lists them. An empty pattern takes every name.
+bool MatchesListingPattern(const std::string& name, const std::string& pattern);
 // Whether a file name (one component, no folder) names a device ("NUL",
 // "CON", "COM1", "lpt2.txt", ...): never a file, whatever the folder.
 bool IsDeviceName(const std::string& name);

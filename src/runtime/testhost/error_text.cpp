@@ -16,8 +16,8 @@ std::string ErrorTextFor(std::int32_t number) {
     case rt::kErrInvalidParameter: return "The parameter is incorrect.";
     case rt::kErrAlreadyExists: return "Cannot create a file when that file already exists.";
     case rt::kErrBadChannel: return "Bad file name or number";
-    case kErrBadPropertyValue: return "Invalid property value";
-    case kErrBadIndex: return "Invalid property array index";
+    case rt::kErrBadPropertyValue: return "Invalid property value";
+    case rt::kErrBadIndex: return "Invalid property array index";
     default: return "Error " + std::to_string(number);
   }
 }

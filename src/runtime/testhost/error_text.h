@@ -9,11 +9,6 @@
 
 namespace testhost {
 
-// Raised by a list box for an index it does not hold, and for a selection
-// outside the list.
-constexpr std::int32_t kErrBadIndex = 381;
-constexpr std::int32_t kErrBadPropertyValue = 380;
-
 std::string ErrorTextFor(std::int32_t number);  // "Error N" for others
 [[noreturn]] void Raise(std::int32_t number);
 

@@ -100,7 +100,7 @@ class FakeListBox : public Fake<rt::ListBox> {
   }
   int ListCount() const override { return Read(static_cast<int>(state_.items.size())); }
   std::string Item(int index) const override {
-    if (Begin() && (index < 0 || index >= static_cast<int>(state_.items.size()))) Raise(kErrBadIndex);
+    if (Begin() && (index < 0 || index >= static_cast<int>(state_.items.size()))) Raise(rt::kErrBadIndex);
     return index >= 0 && index < static_cast<int>(state_.items.size()) ? state_.items[index] : "";
   }
   int ListIndex() const override { return Read(state_.listIndex); }
@@ -108,7 +108,7 @@ class FakeListBox : public Fake<rt::ListBox> {
     if (!Begin()) return;
     const int count = static_cast<int>(state_.items.size());
     // Selecting the first entry of an empty list is taken and selects none.
-    if (index < -1 || (index >= count && !(index == 0 && count == 0))) Raise(kErrBadPropertyValue);
+    if (index < -1 || (index >= count && !(index == 0 && count == 0))) Raise(rt::kErrBadPropertyValue);
     state_.listIndex = index < count ? index : -1;
     Note("ListIndex=" + std::to_string(index));
   }

@@ -68,16 +68,6 @@ std::string ShortName(const std::string& name) {
   return out;
 }
 
-// The listing's pattern test: '*' and '?', ignoring case; a pattern that
-// ends in ".*" also takes names without a dot ("*.*" takes every name).
-bool MatchesListingPattern(const std::string& name, const std::string& pattern) {
-  if (pattern.empty()) return true;
-  if (rt::MatchesPattern(name, pattern)) return true;
-  return pattern.size() >= 2 && pattern.compare(pattern.size() - 2, 2, ".*") == 0 &&
-         name.find('.') == std::string::npos &&
-         rt::MatchesPattern(name, pattern.substr(0, pattern.size() - 2));
-}
-
 // Entries are kept under their upper-cased name.
 void Link(Node& folder, const NodeRef& node) { folder.children[rt::UpperCase(node->name)] = node; }
 void Unlink(Node& folder, const Node& node) { folder.children.erase(rt::UpperCase(node.name)); }
@@ -243,7 +233,7 @@ std::vector<std::string> MemoryFs::List(const std::string& folder, const std::st
   if (!place.node || !place.node->IsFolder()) return names;
   const int selective = rt::kAttrHidden | rt::kAttrSystem | rt::kAttrFolder;
   auto take = [&](const std::string& name, int attributes) {
-    if ((attributes & selective & ~mask) == 0 && MatchesListingPattern(name, pattern))
+    if ((attributes & selective & ~mask) == 0 && rt::MatchesListingPattern(name, pattern))
       names.push_back(name);
   };
   if (!place.IsRoot()) {

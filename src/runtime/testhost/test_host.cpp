@@ -67,8 +67,6 @@ std::string ProgramOf(const std::string& commandLine) {
   return commandLine.substr(0, commandLine.find(' '));
 }
 
-bool IsEmbeddedName(const std::string& name) { return !name.empty() && name[0] == ':'; }
-
 }  // namespace
 
 struct TestHost::Impl : ControlHost {
@@ -268,7 +266,7 @@ void TestHost::Open(int channel, const std::string& path, rt::OpenMode mode) {
   impl_->Check(Op::Open, path);
   impl_->channels.CheckFree(channel);
   NodeRef file;
-  if (IsEmbeddedName(path)) {
+  if (assets::IsEmbeddedName(path)) {
     if (mode != rt::OpenMode::Input) Raise(rt::kErrAccessDenied);  // embedded files are read-only
     file = std::make_shared<Node>();
     file->bytes = impl_->Embedded(path);
@@ -363,7 +361,7 @@ void TestHost::Copy(const std::string& from, const std::string& to) {
   impl_->Check(Op::Copy, from);
   std::string bytes;
   int attributes = rt::kAttrArchive;
-  if (IsEmbeddedName(from)) {
+  if (assets::IsEmbeddedName(from)) {
     bytes = impl_->Embedded(from);
   } else {
     NodeRef source = impl_->fs.Find(from);
@@ -440,7 +438,7 @@ int TestHost::MessageBox(const std::string& text, int style, const std::string& 
 void TestHost::PlaySound(const std::string& name, int flags) {
   impl_->Record("PlaySound " + name + " " + std::to_string(flags));
   impl_->Check(Op::PlaySound, name);
-  if (IsEmbeddedName(name) ? !impl_->KnownEmbedded(name) : !impl_->fs.Find(name)) Raise(rt::kErrFileNotFound);
+  if (assets::IsEmbeddedName(name) ? !impl_->KnownEmbedded(name) : !impl_->fs.Find(name)) Raise(rt::kErrFileNotFound);
   impl_->sounds.emplace_back(name, flags);
 }
 

@@ -8,8 +8,6 @@
 
 namespace win32host {
 
-bool IsEmbeddedName(const std::string& name) { return !name.empty() && name[0] == ':'; }
-
 Bytes EmbeddedBytes(const std::string& name) {
   const assets::EmbeddedFile* file = assets::FindEmbeddedFile(name);
   if (file == nullptr) Raise(rt::kErrFileNotFound);

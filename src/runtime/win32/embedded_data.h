@@ -13,7 +13,6 @@ struct Bytes {
   std::size_t size = 0;
 };
 
-bool IsEmbeddedName(const std::string& name);  // begins with ':'
 // The bytes of a colon name; raises "file not found" for an unknown name.
 Bytes EmbeddedBytes(const std::string& name);
 

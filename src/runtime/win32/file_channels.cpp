@@ -1,5 +1,6 @@
 #include "runtime/win32/file_channels.h"
 
+#include "assets/embedded_files.h"
 #include "runtime/win32/embedded_data.h"
 #include "runtime/win32/win_error.h"
 #include "runtime/win32/write_all.h"
@@ -37,7 +38,7 @@ void FileChannels::Open(int channel, const std::string& path, rt::OpenMode mode)
   if (channel < 1 || channel > 255 || channels_[channel]) BadChannel();
   auto c = std::make_unique<Channel>();
   c->mode = mode;
-  if (IsEmbeddedName(path)) {
+  if (assets::IsEmbeddedName(path)) {
     if (mode != rt::OpenMode::Input) Raise(rt::kErrAccessDenied);
     const Bytes bytes = EmbeddedBytes(path);
     c->window = bytes.data;

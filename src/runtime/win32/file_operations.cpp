@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "assets/embedded_files.h"
 #include "runtime/win32/embedded_data.h"
 #include "runtime/win32/win_error.h"
 #include "runtime/win32/write_all.h"
@@ -55,7 +56,7 @@ void Rename(const std::string& from, const std::string& to) {
 
 void Copy(const std::string& from, const std::string& to) {
   CheckPath(to);
-  if (IsEmbeddedName(from)) return WriteWholeFile(to, EmbeddedBytes(from));
+  if (assets::IsEmbeddedName(from)) return WriteWholeFile(to, EmbeddedBytes(from));
   CheckPath(from);
   if (!CopyFileA(from.c_str(), to.c_str(), FALSE)) RaiseLastError();
 }

@@ -24,8 +24,7 @@ std::string FolderListing::Dir(const std::string& pattern, int attributes) {
   std::string query = pattern;
   if (query.empty() || query.back() == '\\' || query.back() == '/' || query.back() == ':') query += '*';
   const std::size_t slash = query.find_last_of("\\/:");
-  std::string namePattern = slash == std::string::npos ? query : query.substr(slash + 1);
-  if (namePattern == "*.*") namePattern = "*";
+  const std::string namePattern = slash == std::string::npos ? query : query.substr(slash + 1);
 
   auto names = std::make_shared<std::vector<std::string>>();
   WIN32_FIND_DATAA found;
@@ -40,7 +39,7 @@ std::string FolderListing::Dir(const std::string& pattern, int attributes) {
     // Windows also matches the 8.3 short names ("x.plrx" as "X~1.PLR"), so
     // every long name is tested against the pattern again.
     const std::string name = found.cFileName;
-    if (Admits(found.dwFileAttributes, attributes) && rt::MatchesPattern(name, namePattern))
+    if (Admits(found.dwFileAttributes, attributes) && rt::MatchesListingPattern(name, namePattern))
       names->push_back(name);
   } while (FindNextFileA(h, &found));
   FindClose(h);

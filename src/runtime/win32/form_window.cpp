@@ -160,7 +160,7 @@ void FormWindow::SetVisible(bool visible) {
 
 void FormWindow::SetWindowState(int state) {
   if (hwnd_ == nullptr) return;
-  if (state < 0 || state > 2) Raise(380, "Invalid property value");
+  if (state < 0 || state > 2) Raise(rt::kErrBadPropertyValue, "Invalid property value");
   windowState_ = state;
   if (visible_) ShowWindow(hwnd_, state == 2 ? SW_MAXIMIZE : state == 1 ? SW_MINIMIZE : SW_RESTORE);
 }
