@@ -1,7 +1,10 @@
 #include "game/game_run.h"
 
+#include <initializer_list>
+
 #include "game/name_sound.h"
 #include "game/profiles.h"
+#include "screen/attempt.h"
 #include "startup/debug_log.h"
 #include "startup/game_paths.h"
 
@@ -14,13 +17,23 @@ namespace {
 constexpr double kHitWidth = 82;
 constexpr double kHitHeight = 39;
 
+// Each switch is a step of its own: a control that refuses leaves the
+// others to be switched.
 void SwitchControls(Program& p, bool on) {
   rt::FormControls& ui = p.ui;
-  ui.ListNames->SetEnabled(on);
-  ui.JKPaths->SetEnabled(on);
-  ui.BrowseJK->SetEnabled(on);
-  ui.lbl1->SetEnabled(on);
-  ui.img1->SetEnabled(on);
+  for (rt::Control* c : std::initializer_list<rt::Control*>{ui.ListNames, ui.JKPaths, ui.BrowseJK, ui.lbl1, ui.img1})
+    Attempt([&] { c->SetEnabled(on); });
+}
+
+void SwitchWindow(Program& p, bool on) {
+  Attempt([&] { p.ui.frm1->SetEnabled(on); });
+}
+
+// The list's entry count; a list that cannot be asked counts as empty.
+int ListedPlayers(Program& p) {
+  int count = 0;
+  Attempt([&] { count = p.ui.ListNames->ListCount(); });
+  return count;
 }
 
 bool GameHasEnded(Program& p) {
@@ -64,7 +77,7 @@ void StartTrigger(Program& p) {
   // All four parts are read in every pass, as one bitwise AND.
   const int buttons = p.rt.MouseButtons();
   const int idle = IsSet(p.GameRunning) ? 0 : -1;
-  const int listed = p.ui.ListNames->ListCount() >= 1 ? -1 : 0;
+  const int listed = ListedPlayers(p) >= 1 ? -1 : 0;
   const int present = IsExistingFile(p.rt, p.GameExePath) ? -1 : 0;
   if ((buttons & idle & listed & present) == 0) return;
 
@@ -76,7 +89,7 @@ void StartTrigger(Program& p) {
   const double y = p.rt.MouseY();
   if (!(hx < x && x < hx + kHitWidth && hy < y && y < hy + kHitHeight)) return;
 
-  p.rt.PlaySound(":thrmlpu2", 1);
+  PlaySoundEffect(p.rt, ":thrmlpu2");
   LogValue(p, PlayersFolder(p.GameExePath));
   StartGame(p, PlayersFolder(p.GameExePath));
 }
@@ -94,9 +107,12 @@ void StartGame(Program& p, const std::string& playersFolder) {
   // Set before the first yield, so a handler that runs in the scan sees it.
   p.GameRunning = kSet;
   SwitchControls(p, false);
-  p.ui.frm1->SetEnabled(false);
+  SwitchWindow(p, false);
 
-  const std::string chosenPlayer = p.ui.ListNames->Item(p.ui.ListNames->ListIndex());
+  // A selection that cannot be read leaves no player chosen: every profile
+  // is then hidden, and every one comes back after the game.
+  std::string chosenPlayer;
+  Attempt([&] { chosenPlayer = p.ui.ListNames->Item(p.ui.ListNames->ListIndex()); });
   HideOtherProfiles(p, playersFolder, chosenPlayer);
   InstallNameSound(p, chosenPlayer);
   StartGameProcess(p);
@@ -115,14 +131,14 @@ void RestoreAfterGame(Program& p, const std::string& playersFolder) {
   p.TitlePicture.targetY = 500;
   p.pictureFade.step = 0.01;
   p.tipFade.step = 0.01;
-  p.ui.tmr1->SetInterval(3000);
-  p.ui.tmr1->SetEnabled(true);
+  Attempt([&] { p.ui.tmr1->SetInterval(3000); });
+  Attempt([&] { p.ui.tmr1->SetEnabled(true); });
   p.GameRunning = kClear;
-  p.ui.frm1->SetEnabled(true);
+  SwitchWindow(p, true);
   SwitchControls(p, true);
   p.rt.DoEvents();
-  p.ui.frm1->BringToFront();
-  if (p.ui.ListNames->ListCount() >= 1) p.rt.PlaySound(":Crystal103_FH3", 1);
+  Attempt([&] { p.ui.frm1->BringToFront(); });
+  if (ListedPlayers(p) >= 1) PlaySoundEffect(p.rt, ":Crystal103_FH3");
 }
 
 }  // namespace glimmerfen

@@ -1,6 +1,7 @@
 #include "game/profiles.h"
 
 #include "runtime/text_case.h"
+#include "screen/attempt.h"
 #include "startup/game_paths.h"
 
 namespace glimmerfen {
@@ -12,35 +13,46 @@ constexpr int kListingMask = rt::kAttrFolder | rt::kAttrSystem | rt::kAttrHidden
 
 bool IsDotEntry(const std::string& name) { return name == "." || name == ".."; }
 
+// Calls each(name) for every entry of one listing but "." and "..". A folder
+// that cannot be listed (access denied, a sharing violation, a path too long,
+// a device not ready, ...) counts as an empty one, and a listing that breaks
+// off ends there: the caller passes that folder by and goes on. Gives false
+// when the listing could not even be started.
+template <typename Each>
+bool ForEachEntry(rt::Runtime& rt, const std::string& pattern, Each each) {
+  std::string name;
+  if (!Attempt([&] { name = rt.Dir(pattern, kListingMask); })) return false;
+  while (!name.empty()) {
+    if (!IsDotEntry(name)) each(name);
+    if (!Attempt([&] { name = rt.DirNext(); })) break;
+  }
+  return true;
+}
+
 // One scan over the folders directly under playersFolder: every file in them
 // that ends in `from` gets its name cut after the dot of the first `from`
 // and `to` appended. The hidden state lives only in these names.
 void RenameProfiles(Program& p, const std::string& playersFolder, const std::string& from,
                     const std::string& to, const std::string* skippedFolder) {
   rt::Runtime& rt = p.rt;
-  for (std::string d = rt.Dir(playersFolder + "*.*", kListingMask); !d.empty(); d = rt.DirNext()) {
-    if (IsDotEntry(d)) continue;
-    if (skippedFolder && d == *skippedFolder) continue;  // the chosen player's own, exactly
+  ForEachEntry(rt, playersFolder + "*.*", [&](const std::string& d) {
+    if (skippedFolder && d == *skippedFolder) return;  // the chosen player's own, exactly
     const std::string folder = playersFolder + d + "\\";
-    if (!IsExistingFolder(rt, playersFolder + d)) continue;
+    if (!IsExistingFolder(rt, playersFolder + d)) return;
 
     const rt::ListingRef outer = rt.SaveListing();
-    for (std::string f = rt.Dir(folder + "*" + from, kListingMask); !f.empty(); f = rt.DirNext()) {
-      if (IsDotEntry(f)) continue;
+    ForEachEntry(rt, folder + "*" + from, [&](const std::string& f) {
       if (IsExistingFolder(rt, folder + f)) {
         rt.DoEvents();  // a folder named like a profile stays as it is
-        continue;
+        return;
       }
       const std::size_t dot = rt::FindNoCase(f, from);  // 1-based: the first dot kept
-      try {
-        rt.Rename(folder + f, folder + f.substr(0, dot) + to);
-      } catch (const rt::Error&) {
-        // The new name exists already (or the file is in use): the file
-        // keeps its name and the rest of the scan still runs.
-      }
-    }
+      // When the new name exists already (or the file is in use) the file
+      // keeps its name and the rest of the scan still runs.
+      Attempt([&] { rt.Rename(folder + f, folder + f.substr(0, dot) + to); });
+    });
     rt.RestoreListing(outer);
-  }
+  });
 }
 
 }  // namespace
@@ -52,18 +64,22 @@ void FillPlayerList(Program& p, const std::string& playersFolder) {
   if (!bare.empty() && bare.back() == '\\') bare.pop_back();
   if (!IsExistingFolder(rt, bare)) return;  // missing, or a file: the list stays as it is
 
-  for (std::string name = rt.Dir(playersFolder + "*.*", kListingMask); !name.empty(); name = rt.DirNext()) {
-    if (IsDotEntry(name)) continue;
-    if (!IsExistingFolder(rt, playersFolder + name)) continue;
-    if (!rt.FileExists(playersFolder + name + "\\" + name + ".plr")) continue;
-    list.AddItem(name);
-  }
+  const bool listed = ForEachEntry(rt, playersFolder + "*.*", [&](const std::string& name) {
+    if (!IsExistingFolder(rt, playersFolder + name)) return;
+    if (!rt.FileExists(playersFolder + name + "\\" + name + ".plr")) return;
+    Attempt([&] { list.AddItem(name); });
+  });
+  if (!listed) return;  // a folder that cannot be listed counts as a missing one
 
-  if (list.ListCount() >= 1) {
-    rt.PlaySound(":Crystal103_FH3", 1);
-    if (list.ListCount() > 1) list.SetVisible(true);  // never hidden again here
+  int count = 0;
+  Attempt([&] { count = list.ListCount(); });
+  if (count >= 1) {
+    PlaySoundEffect(rt, ":Crystal103_FH3");
+    Attempt([&] {
+      if (list.ListCount() > 1) list.SetVisible(true);  // never hidden again here
+    });
   }
-  list.SetListIndex(0);
+  Attempt([&] { list.SetListIndex(0); });
 }
 
 void HideOtherProfiles(Program& p, const std::string& playersFolder, const std::string& chosenPlayer) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "screen/attempt.h"
 #include "screen/pictures.h"
 
 namespace glimmerfen {
@@ -37,8 +38,9 @@ void SetUpFrontScreen(Program& p) {
   p.TipIndex = 0;
   p.TipFadeRunning = kClear;
   p.ui.lbl1->SetText(p.TipTexts[0]);
-  p.ui.frm1->SetIcon(p.rt.LoadIconPicture(":icons", 32, 32));
-  p.ui.frm1->SetSmallIcon(p.rt.LoadIconPicture(":icons", 16, 16));
+  // An icon that cannot be had leaves the window with the one it has.
+  Attempt([&] { p.ui.frm1->SetIcon(p.rt.LoadIconPicture(":icons", 32, 32)); });
+  Attempt([&] { p.ui.frm1->SetSmallIcon(p.rt.LoadIconPicture(":icons", 16, 16)); });
   MeasureView(p);
 }
 
@@ -104,14 +106,18 @@ void SetTextColours(Program& p) {
   p.ui.ListNames->SetForeColour(Grey(p.pictureFade.level));
 }
 
+// It also runs in the yields of the profile scans: a timer call that fails
+// ends that call alone.
 void tmr1_Timer(Program& p) {
-  p.ui.tmr1->SetEnabled(false);
-  if (p.ui.ListNames->ListCount() >= 1 && !IsSet(p.GameRunning)) {
+  Attempt([&] { p.ui.tmr1->SetEnabled(false); });
+  int listed = 0;
+  Attempt([&] { listed = p.ui.ListNames->ListCount(); });
+  if (listed >= 1 && !IsSet(p.GameRunning)) {
     p.TitlePicture.targetX = p.ViewWidth / 2.0 - 156;
     p.TitlePicture.targetY = p.ViewHeight / 2.0 - 64;
   } else {
-    p.ui.tmr1->SetInterval(1000);
-    p.ui.tmr1->SetEnabled(true);
+    Attempt([&] { p.ui.tmr1->SetInterval(1000); });
+    Attempt([&] { p.ui.tmr1->SetEnabled(true); });
   }
 }
 

@@ -1,6 +1,7 @@
 #include "startup/locate_game.h"
 
 #include "game/profiles.h"
+#include "screen/attempt.h"
 #include "startup/config_file.h"
 #include "startup/debug_log.h"
 #include "startup/game_paths.h"
@@ -13,7 +14,9 @@ const char kProposedName[] = "JK.EXE";
 }  // namespace
 
 bool AskForGameExe(Program& p, const std::string& startPath) {
-  p.DialogExePath = p.rt.FileDialog(kDialogTitle, startPath, kProposedName);
+  // A dialog that cannot be shown answers like a cancelled one.
+  p.DialogExePath.clear();
+  Attempt([&] { p.DialogExePath = p.rt.FileDialog(kDialogTitle, startPath, kProposedName); });
   return !p.DialogExePath.empty() && IsExistingFile(p.rt, p.DialogExePath);
 }
 
@@ -31,7 +34,7 @@ void LocateGameExe(Program& p) {
 }
 
 void BrowseJK_Click(Program& p) {
-  p.ui.ListNames->Clear();
+  Attempt([&] { p.ui.ListNames->Clear(); });
   if (AskForGameExe(p, GameFolder(p.GameExePath) + "*.exe")) {
     p.GameExePath = p.DialogExePath;
     FillPlayerList(p, PlayersFolder(p.GameExePath));
