@@ -72,6 +72,7 @@ struct FillCase {
   Tree tree;
   std::vector<std::string> listed;
   bool shown;  // more than one player: the list is made visible
+  std::vector<std::string> unreadable = {};  // folders that cannot be listed
 };
 void PrintTo(const FillCase& c, std::ostream* os) { *os << c.name; }
 
@@ -80,6 +81,7 @@ class FillPlayerListTest : public ProfilesTest, public ::testing::WithParamInter
 TEST_P(FillPlayerListTest, ListsEveryPlayerInListingOrder) {
   const FillCase& c = GetParam();
   Build(c.tree);
+  for (const std::string& rel : c.unreadable) host.SetUnreadable(kPlayersFolder + rel, true);
   FillPlayerList(p, kPlayersFolder);
   const testhost::ControlState& list = host.control("ListNames");
   EXPECT_EQ(list.items, c.listed);
@@ -111,7 +113,13 @@ INSTANTIATE_TEST_SUITE_P(
         FillCase{"ProfileFoundWhateverItsCase", {"Bob\\BOB.PLR", "ann\\Ann.Plr"}, {"ann", "Bob"}, true},
         FillCase{"FolderNamedLikeAProfileCounts", {"kit\\kit.plr\\"}, {"kit"}, false},
         FillCase{"PlayerWithDotsAndBlanks", {"Lord Fen\\Lord Fen.plr", "x.y\\x.y.plr"}, {"Lord Fen", "x.y"},
-                 true}),
+                 true},
+        // Its profile cannot be reached, so it is no player; the others are.
+        FillCase{"UnreadablePlayerFolderIsPassedBy",
+                 {"alpha\\alpha.plr", "bob\\bob.plr", "cat\\cat.plr", "cat\\locked\\x.plr"},
+                 {"alpha", "cat"},
+                 true,
+                 {"bob", "cat\\locked"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ProfilesTest, HiddenAndSystemPlayerFoldersAreListed) {
@@ -123,11 +131,17 @@ TEST_F(ProfilesTest, HiddenAndSystemPlayerFoldersAreListed) {
   EXPECT_EQ(host.control("ListNames").items, (std::vector<std::string>{"ghost", "sys"}));
 }
 
-// A missing players folder, or one that is a file, leaves the list alone.
+// A missing players folder, one that is a file, or one that cannot be listed
+// leaves the list alone.
 TEST_F(ProfilesTest, NoPlayersFolderLeavesTheListAsItWas) {
-  for (bool asFile : {false, true}) {
-    SCOPED_TRACE(asFile ? "a file" : "missing");
-    if (asFile) host.AddFile(kPlayersBare, "not a folder");
+  for (const char* kind : {"missing", "a file", "unreadable"}) {
+    SCOPED_TRACE(kind);
+    host.Remove(kPlayersBare);
+    if (kind == std::string("a file")) host.AddFile(kPlayersBare, "not a folder");
+    if (kind == std::string("unreadable")) {
+      Build({"alpha\\alpha.plr"});
+      host.SetUnreadable(kPlayersBare, true);
+    }
     p.ui.ListNames->Clear();
     p.ui.ListNames->AddItem("earlier");
     p.ui.ListNames->SetListIndex(-1);
@@ -168,6 +182,7 @@ struct ScanCase {
   Tree hidden;    // the tree after HideOtherProfiles
   Tree restored;  // after RestoreProfiles; empty: the same as before
   long hideYields = 0, restoreYields = 0;
+  std::vector<std::string> unreadable = {};  // folders that cannot be listed ("": the players folder)
 };
 void PrintTo(const ScanCase& c, std::ostream* os) { *os << c.name; }
 
@@ -177,6 +192,7 @@ TEST_P(ScanTest, HidesTheOthersAndGivesEverythingBack) {
   const ScanCase& c = GetParam();
   Build(c.before);
   ASSERT_EQ(Players(), Expected(c.before));
+  for (const std::string& rel : c.unreadable) host.SetUnreadable(kPlayersFolder + rel, true);
 
   HideOtherProfiles(p, kPlayersFolder, c.chosen);
   EXPECT_EQ(Players(), Expected(c.hidden));
@@ -243,7 +259,26 @@ INSTANTIATE_TEST_SUITE_P(
                  {"bob\\a.nof", "bob\\a.plr", "bob\\b.plr", "cat\\cat.plr"},
                  "alpha",
                  {"bob\\a.nof", "bob\\a.plr", "bob\\b.nof=bob\\b.plr", "cat\\cat.nof=cat\\cat.plr"},
-                 {}}),
+                 {}},
+        // A folder that cannot be listed counts as empty: the scan passes it
+        // by and goes on to its end.
+        ScanCase{"UnreadableFoldersArePassedBy",
+                 {"bob\\bob.plr", "cat\\cat.plr", "cat\\locked.plr\\x.plr", "dan\\dan.plr", "dan\\deep\\"},
+                 "alpha",
+                 {"bob\\bob.plr", "cat\\cat.nof=cat\\cat.plr", "cat\\locked.plr\\x.plr",
+                  "dan\\dan.nof=dan\\dan.plr", "dan\\deep\\"},
+                 {},
+                 1,
+                 0,
+                 {"bob", "cat\\locked.plr", "dan\\deep"}},
+        ScanCase{"UnreadablePlayersFolderChangesNothing",
+                 {"bob\\bob.plr", "cat\\cat.nof"},
+                 "alpha",
+                 {"bob\\bob.plr", "cat\\cat.nof"},
+                 {"bob\\bob.plr", "cat\\cat.nof"},
+                 0,
+                 0,
+                 {""}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ProfilesTest, HiddenAndSystemProfilesAreHiddenToo) {

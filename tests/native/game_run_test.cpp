@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -447,9 +448,10 @@ TEST_F(GameRunTest, TwoHundredGamesLeaveNoHandleAndTheTreeAsItWas) {
 // ---- Every failing operation on the road, one at a time ---------------------------------
 
 // What the player tree looks like after the restore: the same as before,
-// byte for byte, except when a rename of the restore itself failed; that
-// one file then keeps its hidden name (".nof" in place of ".plr", same
-// bytes) until the next restore gives it back.
+// byte for byte, except when a rename or a listing of the restore itself
+// failed; the files it missed then keep their hidden names (".nof" in place
+// of ".plr", same bytes) until the next restore gives them back. A folder
+// that cannot be listed for the whole road keeps every name it had.
 TEST_F(GameRunTest, FaultMatrixKeepsTheProgramRunningAndTheTreeWhole) {
   const auto before = Players();
   const auto programBefore = host.Snapshot(kModFolder);
@@ -473,8 +475,9 @@ TEST_F(GameRunTest, FaultMatrixKeepsTheProgramRunningAndTheTreeWhole) {
     std::function<void()> inject;  // before the press
     int failPoll = 0;              // or: the query of this pass fails
     std::vector<std::string> records;
-    std::string leftHidden;  // the one file a failed restore rename leaves
+    std::vector<std::string> leftHidden;  // the files a failed restore step leaves
     bool soundLeft = false;
+    std::string unreadable = {};  // a folder that cannot be listed on the whole road
   };
   const std::string curname = std::string(kSoundFolder) + "\\curname.wav";
   auto err = [&](std::int32_t n) { return "\r" + host.ErrorText(n); };
@@ -482,21 +485,59 @@ TEST_F(GameRunTest, FaultMatrixKeepsTheProgramRunningAndTheTreeWhole) {
       {"MakeFolder", [&] { host.FailNext(testhost::Op::MakeFolder); }, 0,
        {"ERROR: Was unable to create folder...\r" + std::string(kSoundFolder) + err(rt::kErrAccessDenied),
         "ERROR: Was unable to copy name sound...\r:NAMES_Aveq to " + curname + err(rt::kErrPathNotFound)},
-       ""},
+       {}},
       {"Copy", [&] { host.FailNext(testhost::Op::Copy); }, 0,
        {"ERROR: Was unable to copy name sound...\r:NAMES_Aveq to " + curname + err(rt::kErrAccessDenied)},
-       ""},
+       {}},
       {"StartProcess", [&] { host.FailNext(testhost::Op::StartProcess); }, 0,
        {"ERROR: Was unable to perform the execution...\rExecutioner unhappy with\r" + CommandLine() +
         err(rt::kErrAccessDenied)},
-       ""},
+       {}},
       {"ShellDelete", [&] { host.FailNext(testhost::Op::ShellDelete); }, 0,
        {"ERROR: Was unable to delete folder...\r" + std::string(kSoundFolder) + err(rt::kErrAccessDenied)},
-       "",
+       {},
        true},
   };
+  // Listings that fail, in the hide (before this case's game is started) or
+  // in the restore (after it), and steps that have no record of their own.
+  std::size_t startsBefore = 0;
+  auto inHide = [&] { return host.processStarts().size() == startsBefore; };
+  auto failDir = [&](const std::string& pattern, bool hide, int nth = 0) {
+    auto calls = std::make_shared<int>(0);
+    host.FailWhen(testhost::Op::Dir, [=](const std::string& path) {
+      return rt::EqualNoCase(path, pattern) && inHide() == hide && (nth == 0 || ++*calls == nth);
+    });
+  };
+  auto failControls = [&](const char* control) {
+    host.FailWhen(testhost::Op::ControlCall, [this, control](const std::string& name) {
+      return (*control == 0 || name == control) && IsSet(p.GameRunning);
+    });
+  };
+  const std::string outer = std::string(kPlayersFolder) + "*.*";
+  const std::vector<std::string> allHidden = {std::string(kPlayersFolder) + "bob\\bob.nof",
+                                              std::string(kPlayersFolder) + "bob\\extra.nof",
+                                              std::string(kPlayersFolder) + "cat\\cat.nof"};
+  const std::vector<Fault> stepFaults = {
+      {"OuterListingInTheHide", [&] { failDir(outer, true); }, 0, {}, {}},
+      {"OuterListingInTheRestore", [&] { failDir(outer, false); }, 0, {}, allHidden},
+      // The outer listing's fourth call is the DirNext that would give "bob".
+      {"OuterListingBreaksOffInTheHide", [&] { failDir(outer, true, 4); }, 0, {}, {}},
+      {"InnerListingInTheHide", [&] { failDir(std::string(kPlayersFolder) + "bob\\*.plr", true); }, 0, {}, {}},
+      {"InnerListingInTheRestore", [&] { failDir(std::string(kPlayersFolder) + "cat\\*.nof", false); }, 0, {},
+       {allHidden[2]}},
+      {"UnreadablePlayerFolder", nullptr, 0, {}, {}, false, std::string(kPlayersFolder) + "bob"},
+      {"UnreadableFolderInAPlayerFolder", nullptr, 0, {}, {}, false, std::string(kPlayersFolder) + "cat\\saves.plr"},
+      {"UnreadablePlayersFolder", nullptr, 0, {}, {}, false, kPlayersBare},
+      {"PlaySound", [&] { host.FailWhen(testhost::Op::PlaySound, [](const std::string&) { return true; }); }, 0, {}, {}},
+      {"WindowCalls", [&] { failControls("frm1"); }, 0, {}, {}},
+      {"TimerCalls", [&] { failControls("tmr1"); }, 0, {}, {}},
+      // The chosen player cannot be read: every profile is hidden, and back.
+      {"ListCalls", [&] { failControls("ListNames"); }, 0, {}, {}},
+      {"EveryControlCall", [&] { failControls(""); }, 0, {}, {}},
+  };
+  faults.insert(faults.end(), stepFaults.begin(), stepFaults.end());
   for (int poll = 1; poll <= kPolls; ++poll)
-    faults.push_back({"GetExitCode#" + std::to_string(poll), nullptr, poll, {}, ""});
+    faults.push_back({"GetExitCode#" + std::to_string(poll), nullptr, poll, {}, {}});
   for (const auto& [from, inRestore] : renames) {
     const std::string path = from;
     faults.push_back({"Rename " + from,
@@ -505,7 +546,7 @@ TEST_F(GameRunTest, FaultMatrixKeepsTheProgramRunningAndTheTreeWhole) {
                       },
                       0,
                       {},
-                      inRestore ? path : "",
+                      inRestore ? std::vector<std::string>{path} : std::vector<std::string>{},
                       false});
   }
 
@@ -515,7 +556,9 @@ TEST_F(GameRunTest, FaultMatrixKeepsTheProgramRunningAndTheTreeWhole) {
     host.ClearFailures();
     CloseDebugLog(p);
     OpenDebugLog(p);  // each case's records alone
+    startsBefore = host.processStarts().size();
     if (f.inject) f.inject();
+    if (!f.unreadable.empty()) host.SetUnreadable(f.unreadable, true);
     host.SetNextProcess({kPolls - 1, 0, false, nullptr});
     if (f.failPoll == 1) host.FailNext(testhost::Op::GetExitCode);
     PressPass();
@@ -524,8 +567,10 @@ TEST_F(GameRunTest, FaultMatrixKeepsTheProgramRunningAndTheTreeWhole) {
       Pass();
     }
     host.ClearFailures();
+    if (!f.unreadable.empty()) host.SetUnreadable(f.unreadable, false);
     ++cases;
 
+    EXPECT_EQ(host.processStarts().size(), startsBefore + 1);  // the road went on to the start
     EXPECT_FALSE(IsSet(p.GameRunning));
     EXPECT_EQ(p.GameProcess, 0u);
     EXPECT_EQ(host.openProcessHandles(), 0);
@@ -536,12 +581,12 @@ TEST_F(GameRunTest, FaultMatrixKeepsTheProgramRunningAndTheTreeWhole) {
     EXPECT_EQ(host.Exists(curname), f.soundLeft);
 
     auto expected = before;
-    if (!f.leftHidden.empty()) {
+    for (const std::string& hidden : f.leftHidden) {
       // The restore's from-path is the hidden name; before held it as ".plr".
-      const std::string plr = f.leftHidden.substr(0, f.leftHidden.size() - 3) + "plr";
+      const std::string plr = hidden.substr(0, hidden.size() - 3) + "plr";
       auto it = expected.find(plr);
       ASSERT_NE(it, expected.end()) << plr;
-      expected[f.leftHidden] = it->second;
+      expected[hidden] = it->second;
       expected.erase(it);
     }
     EXPECT_EQ(Players(), expected);
@@ -551,7 +596,7 @@ TEST_F(GameRunTest, FaultMatrixKeepsTheProgramRunningAndTheTreeWhole) {
     EXPECT_EQ(host.Snapshot(kModFolder).size(), programBefore.size());
   }
   std::printf("[ faults   ] %d cases on the road\n", cases);
-  EXPECT_EQ(cases, static_cast<int>(4 + kPolls + renames.size()));
+  EXPECT_EQ(cases, static_cast<int>(4 + stepFaults.size() + kPolls + renames.size()));
 }
 
 }  // namespace

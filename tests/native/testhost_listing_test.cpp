@@ -3,9 +3,11 @@
 // lets the program rename while it lists and nest one listing in another.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "error_of.h"
 #include "runtime/testhost/test_host.h"
 
 namespace {
@@ -81,6 +83,36 @@ TEST_F(HostListing, AFolderThatIsNotThereListsNothing) {
   EXPECT_EQ(host.Dir("D:\\Games\\JK\\nobody\\*.*", 22), "");
   EXPECT_EQ(host.Dir(std::string(kFolder) + "b.plr\\*.*", 22), "");  // a file, not a folder
   EXPECT_EQ(host.DirNext(), "");
+}
+
+// What Wine gives for a folder of mode 000 and what lies in it: listing it
+// fails with access denied, the way into it too, and the folder itself still
+// answers (read-only, since nobody may write it). A missing folder stays
+// "not found", which the listing gives as no entry.
+TEST_F(HostListing, AnUnreadableFolderCannotBeListedNorEntered) {
+  const std::string f = std::string(kFolder) + "Zed";
+  host.AddFile(f + "\\Zed.plr", "z");
+  host.SetUnreadable(f, true);
+  struct Row {
+    const char* what;
+    std::function<void()> call;
+    std::int32_t error;
+  };
+  const Row rows[] = {
+      {"Dir of the folder", [&] { host.Dir(f + "\\*.plr", 22); }, rt::kErrAccessDenied},
+      {"Dir of a folder inside", [&] { host.Dir(f + "\\deeper\\*.*", 22); }, rt::kErrAccessDenied},
+      {"attributes inside", [&] { host.GetAttributes(f + "\\Zed.plr"); }, rt::kErrAccessDenied},
+      {"rename inside", [&] { host.Rename(f + "\\Zed.plr", f + "\\Zed.nof"); }, rt::kErrAccessDenied},
+      {"open inside", [&] { host.Open(10, f + "\\Zed.plr", rt::OpenMode::Input); }, rt::kErrAccessDenied},
+      {"attributes of a missing one", [&] { host.GetAttributes(std::string(kFolder) + "nobody"); },
+       rt::kErrFileNotFound},
+  };
+  for (const Row& r : rows) EXPECT_EQ(ErrorOf(r.call), r.error) << r.what;
+  EXPECT_EQ(host.DirNext(), "");  // a failed listing leaves none open
+  EXPECT_FALSE(host.FileExists(f + "\\Zed.plr"));
+  EXPECT_EQ(host.GetAttributes(f), rt::kAttrFolder | rt::kAttrReadOnly);
+  host.SetUnreadable(f, false);
+  EXPECT_EQ(ListAll(host, f + "\\*.plr", 22), std::vector<std::string>{"Zed.plr"});
 }
 
 TEST_F(HostListing, ARelativePatternListsTheProgramFolder) {

@@ -148,6 +148,10 @@ MemoryFs::Place MemoryFs::Locate(const std::string& path) const {
   for (std::size_t i = 0; i + 1 < names.size(); ++i) {
     folder = Child(*folder, names[i]);
     if (!folder || !folder->IsFolder()) return place;
+    if (folder->unreadable) {
+      place.denied = true;
+      return place;
+    }
   }
   NodeRef node = Child(*folder, names.back());
   if (place.parts.trailingBackslash && node && !node->IsFolder()) {
@@ -230,6 +234,7 @@ std::vector<std::string> MemoryFs::List(const std::string& folder, const std::st
                                         int mask) const {
   std::vector<std::string> names;
   Place place = Locate(folder);
+  if (place.denied || (place.node && place.node->unreadable)) Raise(rt::kErrAccessDenied);
   if (!place.node || !place.node->IsFolder()) return names;
   const int selective = rt::kAttrHidden | rt::kAttrSystem | rt::kAttrFolder;
   auto take = [&](const std::string& name, int attributes) {
@@ -246,6 +251,11 @@ std::vector<std::string> MemoryFs::List(const std::string& folder, const std::st
 
 namespace {
 
+// Anything inside an unreadable folder.
+void CheckReachable(const MemoryFs::Place& place) {
+  if (place.denied) Raise(rt::kErrAccessDenied);
+}
+
 // Creating under a name Windows cannot hold.
 [[noreturn]] void RaiseBadTarget(const PathParts& parts) {
   Raise(parts.device ? rt::kErrAccessDenied : rt::kErrInvalidParameter);
@@ -261,8 +271,10 @@ bool Contains(const Node& folder, const Node* target) {
 
 void MemoryFs::Rename(const std::string& from, const std::string& to) {
   Place a = Locate(from);
+  CheckReachable(a);
   if (!a.node) Raise(rt::kErrFileNotFound);
   Place b = Locate(to);
+  CheckReachable(b);
   if (!b.parts.valid) RaiseBadTarget(b.parts);
   if (!b.parent) Raise(rt::kErrPathNotFound);
   if (a.IsRoot() || b.IsRoot() || TouchesProtected(a.parts) || AtOrBelowProtected(b.parts))
@@ -279,6 +291,7 @@ void MemoryFs::Rename(const std::string& from, const std::string& to) {
 
 NodeRef MemoryFs::PrepareWrite(const std::string& path) {
   Place b = Locate(path);
+  CheckReachable(b);
   if (!b.parts.valid) RaiseBadTarget(b.parts);
   if (!b.parent) Raise(rt::kErrPathNotFound);
   if (b.IsRoot() || AtOrBelowProtected(b.parts)) Raise(rt::kErrAccessDenied);
@@ -291,6 +304,7 @@ NodeRef MemoryFs::PrepareWrite(const std::string& path) {
 
 void MemoryFs::MakeFolder(const std::string& path) {
   Place b = Locate(path);
+  CheckReachable(b);
   if (!b.parts.valid) RaiseBadTarget(b.parts);
   if (b.node) Raise(rt::kErrAlreadyExists);
   if (!b.parent || b.IsRoot()) Raise(rt::kErrPathNotFound);
@@ -300,6 +314,7 @@ void MemoryFs::MakeFolder(const std::string& path) {
 
 void MemoryFs::Delete(const std::string& path) {
   Place a = Locate(path);
+  CheckReachable(a);
   if (!a.node) return;
   if (a.IsRoot() || TouchesProtected(a.parts)) Raise(rt::kErrAccessDenied);
   Unlink(*a.parent, *a.node);
@@ -307,6 +322,7 @@ void MemoryFs::Delete(const std::string& path) {
 
 std::string MemoryFs::ShortPath(const std::string& path) const {
   Place a = Locate(path);
+  CheckReachable(a);
   if (!a.node) Raise(rt::kErrFileNotFound);
   const auto& names = a.parts.names;
   std::string out = names[0];
@@ -344,6 +360,12 @@ std::map<std::string, std::string> MemoryFs::Snapshot(const std::string& root) c
   };
   walk(*node, StoredPath(root));
   return out;
+}
+
+void MemoryFs::SetUnreadable(const std::string& path, bool on) {
+  NodeRef node = Find(path);
+  if (!node || !node->IsFolder()) throw std::invalid_argument("no folder " + path);
+  node->unreadable = on;
 }
 
 void MemoryFs::SetWriteProtected(const std::string& path, bool on) {

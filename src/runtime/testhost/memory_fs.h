@@ -15,6 +15,9 @@ namespace testhost {
 struct Node {
   std::string name;  // as created
   int attributes = 0;
+  // A folder of mode 000 under Wine: it cannot be listed, nothing inside it
+  // can be reached, and it reports itself read-only.
+  bool unreadable = false;
   std::string bytes;  // files
   std::map<std::string, std::shared_ptr<Node>> children;  // folders, by upper-cased name
   bool IsFolder() const;
@@ -45,6 +48,7 @@ class MemoryFs {
     NodeRef parent;
     NodeRef node;
     std::string leaf;
+    bool denied = false;  // the way leads through an unreadable folder
     bool IsRoot() const { return parts.names.size() == 1; }
   };
   Place Locate(const std::string& path) const;
@@ -59,6 +63,7 @@ class MemoryFs {
   // The names of the folder's entries that match, in listing order: "." and
   // ".." first (not in a drive root), then by name without regard to case.
   // A hidden, system or folder entry is taken only when its bit is in mask.
+  // A missing folder lists nothing; an unreadable one raises access denied.
   std::vector<std::string> List(const std::string& folder, const std::string& pattern, int mask) const;
 
   void Rename(const std::string& from, const std::string& to);
@@ -72,6 +77,7 @@ class MemoryFs {
   std::string StoredPath(const std::string& path) const;  // existing names in their stored case
   std::map<std::string, std::string> Snapshot(const std::string& root) const;
   void SetWriteProtected(const std::string& path, bool on);
+  void SetUnreadable(const std::string& path, bool on);
 
  private:
   NodeRef Child(const Node& folder, const std::string& name) const;

@@ -189,6 +189,7 @@ std::map<std::string, std::string> TestHost::Snapshot(const std::string& root) c
 }
 
 void TestHost::SetWriteProtected(const std::string& path, bool on) { impl_->fs.SetWriteProtected(path, on); }
+void TestHost::SetUnreadable(const std::string& path, bool on) { impl_->fs.SetUnreadable(path, on); }
 
 void TestHost::FailNext(Op op, std::int32_t error, int count) {
   if (count > 0) impl_->failures.push_back({op, error, count, nullptr});
@@ -272,6 +273,7 @@ void TestHost::Open(int channel, const std::string& path, rt::OpenMode mode) {
     file->bytes = impl_->Embedded(path);
   } else if (mode == rt::OpenMode::Input) {
     MemoryFs::Place place = impl_->fs.Locate(path);
+    if (place.denied) Raise(rt::kErrAccessDenied);
     if (!place.node) Raise(place.parts.valid && !place.parent ? rt::kErrPathNotFound : rt::kErrFileNotFound);
     if (place.node->IsFolder()) Raise(rt::kErrAccessDenied);
     file = place.node;
@@ -315,10 +317,10 @@ std::string TestHost::Dir(const std::string& pattern, int attributes) {
   const std::string folder = split == std::string::npos ? impl_->programFolder : pattern.substr(0, split + 1);
   const std::string names = split == std::string::npos ? pattern : pattern.substr(split + 1);
   Listing& l = impl_->listing;
+  l = Listing();  // a listing that fails leaves none open
   l.started = true;
   l.pattern = pattern;
   l.names = impl_->fs.List(folder, names, attributes);
-  l.next = 0;
   return l.names.empty() ? "" : l.names[l.next++];
 }
 
@@ -343,9 +345,10 @@ void TestHost::RestoreListing(const rt::ListingRef& state) {
 
 int TestHost::GetAttributes(const std::string& path) {
   impl_->Check(Op::Attributes, path);
-  NodeRef node = impl_->fs.Find(path);
-  if (!node) Raise(rt::kErrFileNotFound);
-  return node->attributes;
+  const MemoryFs::Place place = impl_->fs.Locate(path);
+  if (place.denied) Raise(rt::kErrAccessDenied);
+  if (!place.node) Raise(rt::kErrFileNotFound);
+  return place.node->attributes | (place.node->unreadable ? rt::kAttrReadOnly : 0);
 }
 
 bool TestHost::FileExists(const std::string& path) { return impl_->fs.Find(path) != nullptr; }

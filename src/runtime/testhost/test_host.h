@@ -99,6 +99,10 @@ class TestHost : public rt::Runtime {
   // Writes (open for output, rename, copy, make folder, delete) below path fail
   // with "access denied" while set.
   void SetWriteProtected(const std::string& path, bool on);
+  // A folder that cannot be listed, as one of mode 000 under Wine: listing it
+  // raises access denied, and so does every path inside it (which does not
+  // exist for FileExists); the folder itself still answers, as read-only.
+  void SetUnreadable(const std::string& path, bool on);
 
   // Failures: the next `count` calls of op fail with the error number; a
   // predicate limits it to the calls whose (first) path it accepts.
