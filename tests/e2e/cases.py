@@ -96,11 +96,11 @@ def startup_records(s):
     check_equal((s.mod / "debug").read_bytes()[-2:], b"\r\n", "the log's last line end")
 
 
-def open_front_screen(s, players=PLAYERS, extra_files=(), exe_content=None):
+def open_front_screen(s, players=PLAYERS, extra_files=(), exe_content=None, locked=()):
     """A first run with the game's folder holding these players (and the
-    extra files, paths relative to the game folder): the dialog is answered
-    and the window comes up, and the start-up's records are checked. Gives
-    GameExePath."""
+    extra files, paths relative to the game folder, and the locked folders
+    made unreadable to the program): the dialog is answered and the window
+    comes up, and the start-up's records are checked. Gives GameExePath."""
     s.install_program()
     exe = s.install_game(players=players)
     for path in extra_files:
@@ -108,6 +108,8 @@ def open_front_screen(s, players=PLAYERS, extra_files=(), exe_content=None):
         (s.game / path).write_bytes(f"extra file {path}\r\n".encode())
     if exe_content is not None:
         (s.game / "JK.EXE").write_bytes(exe_content)
+    for path in locked:
+        s.lock_folder(s.game / path)
     s.open_first_run(exe)
     expected = startup_records_of(exe)
     check_equal(s.wait_debug(expected), expected, "debug records at start-up")
@@ -358,11 +360,11 @@ def program_files(s):
     return sorted(p.name for p in s.mod.iterdir())
 
 
-def ready_to_start(s, players, extra_files=(), exe_content=None):
+def ready_to_start(s, players, extra_files=(), exe_content=None, locked=()):
     """The front screen with Nullwick chosen and the start picture at rest:
     GameExePath, the View, and the game folder's and the program folder's
     files before the press."""
-    exe = open_front_screen(s, players, extra_files=extra_files, exe_content=exe_content)
+    exe = open_front_screen(s, players, extra_files=extra_files, exe_content=exe_content, locked=locked)
     choose_player(s, "Nullwick")
     view = View(s)
     wait_pictures_settled(s, view, title_too=False)
@@ -385,6 +387,16 @@ def report_latencies(s, name, values_ms):
         f.write(line + "\n")
 
 
+def files_the_game_finds(game_before, locked=()):
+    """The player files as the stand-in lists them while Nullwick plays:
+    every other profile hidden, nothing from a folder it may not list."""
+    return sorted(
+        (k[:-len(".plr")] + ".nof" if k.endswith(".plr") and not k.startswith("player/Nullwick/")
+         else k).replace("/", "\\") + f"\t{len(v)}"
+        for k, v in game_before.items()
+        if k.startswith("player/") and not any(k.startswith(p + "/") for p in locked))
+
+
 @uses_pointer
 def game_road(s):
     """A press on the start picture: the other players' profiles hidden, the
@@ -403,12 +415,8 @@ def game_road(s):
     # The folder as the game reads it back, which drops the trailing backslash.
     check_equal(report["working_folder"], game_short.rstrip("\\"),
                 "working folder (the short form of the game folder)")
-    sizes = {k: len(v) for k, v in game_before.items()}
-    expected_files = sorted(
-        (k[:-len(".plr")] + ".nof" if k.endswith(".plr") and not k.startswith("player/Nullwick/")
-         else k).replace("/", "\\") + f"\t{sizes[k]}"
-        for k in game_before if k.startswith("player/"))
-    check_equal(sorted(report["player_file"]), expected_files, "player files the game finds")
+    check_equal(sorted(report["player_file"]), files_the_game_finds(game_before),
+                "player files the game finds")
     sound = NAME_SOUND.read_bytes()
     check_equal(report["name_sound"], mod_short + "\\sound\\curname.wav", "name sound path")
     check_equal((report["name_sound_size"], report["name_sound_crc32"]),
@@ -476,6 +484,61 @@ def failed_start(s):
     check_equal(s.wait_exit(), 0, "exit code after closing the window")
 
 
+@uses_pointer
+def unreadable_player_folders(s):
+    """A player's folder, and a folder inside another player's, that the
+    program may not list: the game starts all the same with every other
+    readable profile hidden, the locked ones untouched, and all are back
+    after it."""
+    locked = ["player/Locked", "player/Alpha/saves"]
+    exe, view, game_before, mod_before = ready_to_start(
+        s, ROAD_PLAYERS + ["Locked"], extra_files=ROAD_EXTRAS + ["player/Alpha/saves/keep.plr"],
+        locked=locked)
+    check("player/Locked/Locked.plr" in game_before and "player/Alpha/saves/keep.plr" in game_before,
+          f"the locked profiles as root sees them: {sorted(game_before)}")
+    s.configure_standin(exit_after_ms=0)
+
+    _, report = press_start(s, view)
+    # The game runs with the program's rights: it cannot list the locked
+    # folders either, which shows they really stop the program.
+    check_equal(sorted(report["player_file"]), files_the_game_finds(game_before, locked),
+                "player files the game finds")
+    check_equal(game_files(s)["player/Locked/Locked.plr"], game_before["player/Locked/Locked.plr"],
+                "the locked player's profile while the game runs")
+
+    s.stop_standin()
+    wait_until(s.standin_exit, 30, "the stand-in's end")
+    wait_restored(s, game_before)
+    check_undone(s, mod_before, "after the game")
+    s.act("close", "Glimmerfen")
+    check_equal(s.wait_exit(), 0, "exit code after closing the window")
+    expected = startup_records_of(exe) + [players_folder(exe).encode("latin-1")]
+    check_equal(s.debug_records(), expected, "debug records after the game")
+
+
+def unreadable_players_folder(s):
+    """A players folder the program may not list: the window comes up with no
+    player listed, and the ConfigFile keeps the game's path."""
+    s.install_program()
+    exe = s.install_game()
+    s.answer_first_dialog(exe)
+    configs = s.config_files()
+    check_equal(len(configs), 1, "config files after the first run")
+    kept = configs[0].read_bytes()
+    check_equal(kept, exe.encode() + b"\r\n", "ConfigFile after the first run")
+    s.lock_folder(s.game / "player")
+
+    s.start()
+    s.wait_window("Glimmerfen")
+    wait_until(lambda: [c for c in s.controls() if c.text == "JK.EXE?"], 15, 'JKPaths reading "JK.EXE?"')
+    check_equal(configs[0].read_bytes(), kept, "ConfigFile after the start-up")
+    titles = [title for _, _, _, title in s.windows()]
+    check("Find JK.EXE" not in titles, f"a file dialog was offered although the path exists: {titles}")
+    s.act("close", "Glimmerfen")
+    check_equal(s.wait_exit(), 0, "exit code after closing the window")
+    check_equal(s.config_files(), configs, "config files after the run")
+
+
 GAMES_IN_A_ROW = 20
 HANDLE_SLACK = 8
 
@@ -531,6 +594,8 @@ CASES = {
     "game_road": game_road,
     "failed_start": failed_start,
     "twenty_games": twenty_games,
+    "unreadable_player_folders": unreadable_player_folders,
+    "unreadable_players_folder": unreadable_players_folder,
 }
 
 if __name__ == "__main__":

@@ -28,6 +28,11 @@ UNPATCHED = [bytes.fromhex("B800010000"), bytes.fromhex("000000EB03")]
 
 SKIP = 77  # CTest's SKIP_RETURN_CODE for these tests
 
+# Runs a program as a user whom a folder of mode 000 stops, also as root (CI):
+# without the capabilities that let root read and enter every folder.
+UNPRIVILEGED = ["setpriv", "--bounding-set=-dac_override,-dac_read_search",
+                "--inh-caps=-dac_override,-dac_read_search"]
+
 
 class Skip(Exception):
     pass
@@ -277,6 +282,8 @@ class Session:
         self.env = dict(wine_environment(), DISPLAY=self.display.name)
         self.proc = None
         self.log = open(self.dir / "wine-run.log", "wb")
+        self.unprivileged = False  # the program runs without root's rights to every folder
+        self.locked = []  # folders made unreadable, opened again at the end
 
     # ---- folders -----------------------------------------------------
 
@@ -297,6 +304,19 @@ class Session:
             folder.mkdir(parents=True)
             (folder / f"{player}.plr").write_bytes(player.encode() * 8)
         return windows_path(exe)
+
+    def lock_folder(self, path):
+        """Makes a folder unreadable (mode 000) for an unprivileged program;
+        the harness, as root, still reads it. Opened again when the case ends."""
+        if not shutil.which("setpriv"):
+            raise Skip("setpriv is not installed")
+        self.unprivileged = True
+        path.chmod(0)
+        self.locked.append(path)
+        probe = subprocess.run(UNPRIVILEGED + ["ls", str(path)], stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
+        if probe.returncode == 0:
+            raise Skip(f"{path} stays readable without root's rights (setpriv has no effect here)")
 
     def config_files(self):
         return sorted(self.mod.glob("config.*"))
@@ -324,7 +344,8 @@ class Session:
     def start(self, timeout_s=120):
         assert self.proc is None or self.proc.poll() is not None
         self.proc = subprocess.Popen(
-            ["bash", str(WINE_RUN), "--timeout", str(timeout_s), "glimmerfen.exe"],
+            (UNPRIVILEGED if self.unprivileged else [])
+            + ["bash", str(WINE_RUN), "--timeout", str(timeout_s), "glimmerfen.exe"],
             cwd=self.mod, env=self.env, stdout=self.log, stderr=self.log,
             start_new_session=True)
 
@@ -503,6 +524,8 @@ class Session:
                     pass
         self.display.stop()
         self.log.close()
+        for path in self.locked:
+            path.chmod(0o755)
         unlock_tree(self.dir)
 
 
