@@ -15,7 +15,7 @@ constexpr double kHitWidth = 82;
 constexpr double kHitHeight = 39;
 
 void SwitchControls(Program& p, bool on) {
-  rt::FormControls& ui = p.ui;
+  MainWindow& ui = p.ui;
   ui.ListNames->SetEnabled(on);
   ui.JKPaths->SetEnabled(on);
   ui.BrowseJK->SetEnabled(on);
@@ -53,7 +53,7 @@ void StartGameProcess(Program& p) {
   } catch (const rt::Error& e) {
     const std::string text = "Was unable to perform the execution...\rExecutioner unhappy with\r" +
                              commandLine + "\r" + rt.ErrorText(e.number());
-    rt.MessageBox(text, 0, "FATAL");
+    rt.MessageBox(text, rt::kBoxPlain, "FATAL");
     LogMessage(p, "ERROR: " + text);
   }
 }
@@ -76,7 +76,7 @@ void StartTrigger(Program& p) {
   const double y = p.rt.MouseY();
   if (!(hx < x && x < hx + kHitWidth && hy < y && y < hy + kHitHeight)) return;
 
-  p.rt.PlaySound(":thrmlpu2", 1);
+  p.rt.PlaySound(":thrmlpu2", rt::kSoundAsync);
   LogValue(p, PlayersFolder(p.GameExePath));
   StartGame(p, PlayersFolder(p.GameExePath));
 }
@@ -122,7 +122,7 @@ void RestoreAfterGame(Program& p, const std::string& playersFolder) {
   SwitchControls(p, true);
   p.rt.DoEvents();
   p.ui.frm1->BringToFront();
-  if (p.ui.ListNames->ListCount() >= 1) p.rt.PlaySound(":Crystal103_FH3", 1);
+  if (p.ui.ListNames->ListCount() >= 1) p.rt.PlaySound(":Crystal103_FH3", rt::kSoundAsync);
 }
 
 }  // namespace glimmerfen

@@ -60,7 +60,7 @@ void FillPlayerList(Program& p, const std::string& playersFolder) {
   }
 
   if (list.ListCount() >= 1) {
-    rt.PlaySound(":Crystal103_FH3", 1);
+    rt.PlaySound(":Crystal103_FH3", rt::kSoundAsync);
     if (list.ListCount() > 1) list.SetVisible(true);  // never hidden again here
   }
   list.SetListIndex(0);
