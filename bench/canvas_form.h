@@ -27,11 +27,12 @@ class PassForm : public rt::Form {
   double UnitsPerPixelX() const override { return 15; }
   double UnitsPerPixelY() const override { return 15; }
   void SetVisible(bool) override {}
-  void SetWindowState(int) override {}
+  void SetWindowState(rt::WindowState) override {}
   void SetIcon(const rt::IconRef&) override {}
   void SetSmallIcon(const rt::IconRef&) override {}
   void BringToFront() override {}
   void DrawText(double, double, const std::string&) override {}
+  rt::Control* FindControl(const std::string&) override { return nullptr; }
 
  private:
   int width_, height_;

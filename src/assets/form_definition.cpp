@@ -87,6 +87,9 @@ FormDefinition ParseFormDefinition(const std::string& text) {
         throw std::runtime_error("window definition line " + std::to_string(lineNumber) + ": key=value expected");
       e.properties[words[i].substr(0, eq)] = words[i].substr(eq + 1);
     }
+    if (def.Find(e.name) != nullptr)
+      throw std::runtime_error("window definition line " + std::to_string(lineNumber) + ": " + e.name +
+                               " is named twice");
     if (!haveForm) {
       if (e.kind != "form")
         throw std::runtime_error("window definition line " + std::to_string(lineNumber) + ": the window comes first");

@@ -30,7 +30,8 @@ struct FormDefinition {
   const ElementDefinition* Find(const std::string& name) const;
 };
 
-// Throws std::runtime_error with the line number on a malformed definition.
+// Throws std::runtime_error with the line number on a malformed definition
+// (one that gives a name twice included).
 FormDefinition ParseFormDefinition(const std::string& text);
 
 }  // namespace assets

@@ -20,7 +20,7 @@ constexpr double kHitHeight = 39;
 // Each switch is a step of its own: a control that refuses leaves the
 // others to be switched.
 void SwitchControls(Program& p, bool on) {
-  rt::FormControls& ui = p.ui;
+  MainWindow& ui = p.ui;
   for (rt::Control* c : std::initializer_list<rt::Control*>{ui.ListNames, ui.JKPaths, ui.BrowseJK, ui.lbl1, ui.img1})
     Attempt([&] { c->SetEnabled(on); });
 }
@@ -66,7 +66,7 @@ void StartGameProcess(Program& p) {
   } catch (const rt::Error& e) {
     const std::string text = "Was unable to perform the execution...\rExecutioner unhappy with\r" +
                              commandLine + "\r" + rt.ErrorText(e.number());
-    rt.MessageBox(text, 0, "FATAL");
+    rt.MessageBox(text, rt::kBoxPlain, "FATAL");
     LogMessage(p, "ERROR: " + text);
   }
 }

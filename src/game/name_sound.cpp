@@ -66,7 +66,7 @@ void InstallNameSound(Program& p, const std::string& player) {
 
 void RemoveNameSound(Program& p) {
   try {
-    p.rt.ShellDelete(SoundFolder(p), 6);
+    p.rt.ShellDelete(SoundFolder(p));  // mode 6: silent and unasked, the only delete the hosts make
   } catch (const rt::Error& e) {
     LogMessage(p, "ERROR: Was unable to delete folder...\r" + SoundFolder(p) + Failure(p, e));
   }

@@ -1,5 +1,7 @@
 // The run-time services: the one narrow interface between the program's
 // portable logic and a host (the real Win32 host, or the in-memory test host).
+// It speaks platform words only (window, control, channel, listing, process);
+// the program's own names live on the program's side.
 //
 // Conventions that every host keeps:
 // - Texts are 8-bit (Windows-1252 at the Win32 host's ANSI calls); hosts
@@ -7,8 +9,14 @@
 // - Paths use backslashes; names compare without regard to letter case.
 // - A name that begins with ':' is an embedded file wherever a file name is
 //   accepted (Open for input, Copy as source, PlaySound, LoadIconPicture).
-// - Every failing operation throws rt::Error with the error number and the
-//   system's text for it; the caller guards where it must go on.
+// - Every failing operation throws rt::Error with an error number and the
+//   system's text for it: Error::text() is always ErrorText(number()). The
+//   caller guards where it must go on.
+//
+// The rules below are the contract: the Win32 host is the product and keeps
+// them; the test host follows it. tests/shared/host_rule_cases.h checks each
+// rule on both hosts (natively against the test host, under Wine against the
+// Win32 host).
 #pragma once
 
 #include <cstdint>
@@ -35,23 +43,36 @@ class Error : public std::runtime_error {
 // (the test host); the Win32 host ends the process instead.
 struct ProgramEnded {};
 
-// Error numbers the hosts raise for their own failures (Windows numbering,
-// so the system's text for them is the one a Windows user knows).
+// Error numbers: Windows' own numbering, all of them (the system error
+// codes), so ErrorText gives the text a Windows user knows for each. The
+// hosts' own failures use these:
+// - a channel number outside 1 to 255, a channel that is not open, or one
+//   that is open already when opened: kErrBadChannel (6, "The handle is
+//   invalid.");
+// - a channel used against its mode (reading one opened for output, printing
+//   to one opened for input): kErrWrongMode, 5, what the system itself
+//   answers for such a read or write;
+// - reading past the end of a file: kErrHandleEof (38);
+// - a property value out of range (a list index, a timer interval, a window
+//   state): kErrInvalidParameter (87); a list item that is not there:
+//   kErrInvalidIndex (1413);
+// - a window definition that cannot be read, names another window, holds a
+//   control of an unknown kind or one name twice: kErrInvalidData (13);
+// - CreateForm while a window is open: kErrAlreadyExists (183).
 enum ErrorNumber : std::int32_t {
   kErrFileNotFound = 2,
   kErrPathNotFound = 3,
   kErrAccessDenied = 5,
+  kErrWrongMode = kErrAccessDenied,
   kErrInvalidHandle = 6,
-  kErrBadFormat = 11,
+  kErrBadChannel = kErrInvalidHandle,
   kErrInvalidData = 13,
   kErrReadFault = 30,
   kErrHandleEof = 38,
   kErrFileExists = 80,
   kErrInvalidParameter = 87,
   kErrAlreadyExists = 183,
-  kErrBadChannel = 52,  // "Bad file name or number" (a channel that is not open)
-  kErrBadPropertyValue = 380,  // "Invalid property value"
-  kErrBadIndex = 381,          // "Invalid property array index" (a list item that is not there)
+  kErrInvalidIndex = 1413,
 };
 
 // File attribute bits, as Windows numbers them.
@@ -65,6 +86,26 @@ enum Attribute : std::int32_t {
 };
 
 enum class OpenMode { Input, Output };
+
+// Message box styles, as the Windows message box takes its style word.
+enum MessageBoxStyle : std::int32_t {
+  kBoxPlain = 0,         // an OK button and no icon
+  kBoxStop = 16,         // OK with the stop sign
+  kBoxExclamation = 48,  // OK with the exclamation mark
+};
+
+// Window states, numbered as the window's state property numbers them.
+enum WindowState : std::int32_t {
+  kWindowNormal = 0,
+  kWindowMinimised = 1,
+  kWindowMaximised = 2,
+};
+
+// Sound flags, with the bits of the system's sound call.
+enum SoundFlags : std::int32_t {
+  kSoundWait = 0,   // returns when the sound has played
+  kSoundAsync = 1,  // returns at once; the sound plays on
+};
 
 // Colour words: 24 bits, red in the lowest byte, then green, then blue.
 using Colour = std::uint32_t;
@@ -116,9 +157,11 @@ class ListBox : public Control {
   virtual void AddItem(const std::string& text) = 0;  // at the end
   virtual void Clear() = 0;
   virtual int ListCount() const = 0;
-  virtual std::string Item(int index) const = 0;  // throws for a bad index
+  virtual std::string Item(int index) const = 0;  // kErrInvalidIndex outside 0 to ListCount() - 1
   virtual int ListIndex() const = 0;              // -1 when none is selected
-  virtual void SetListIndex(int index) = 0;       // -1 selects none
+  // -1 selects none; 0 on an empty list is taken and selects none; any other
+  // value outside -1 to ListCount() - 1 raises kErrInvalidParameter.
+  virtual void SetListIndex(int index) = 0;
   virtual void SetForeColour(Colour colour) = 0;
   // Position and size in pixels of the drawing area.
   virtual float Left() const = 0;
@@ -138,6 +181,7 @@ class Image : public Control {};
 
 class Timer : public Control {  // Enabled() is the timer's enabled state
  public:
+  // 0 to 65535; 0 never ticks; other values raise kErrInvalidParameter.
   virtual void SetInterval(int milliseconds) = 0;
   virtual int Interval() const = 0;
 };
@@ -152,7 +196,8 @@ class Form : public Control {
   virtual double UnitsPerPixelY() const = 0;
 
   virtual void SetVisible(bool visible) = 0;  // the window is created hidden
-  virtual void SetWindowState(int state) = 0;  // 0 normal, 1 minimised, 2 maximised
+  // Another value than the three raises kErrInvalidParameter.
+  virtual void SetWindowState(WindowState state) = 0;
   virtual void SetIcon(const IconRef& icon) = 0;
   virtual void SetSmallIcon(const IconRef& icon) = 0;
   virtual void BringToFront() = 0;  // the window's parameterless operation
@@ -163,21 +208,18 @@ class Form : public Control {
   virtual void Point(double x, double y) = 0;
   virtual void Line(double x1, double y1, double x2, double y2) = 0;
   virtual void DrawText(double x, double y, const std::string& text) = 0;
+
+  // The child control that the window's definition gives this name (letter
+  // case counts), or nullptr when it has none; the window itself is no
+  // child. Its kind is the definition's: listbox a ListBox, label a
+  // TextControl, button a Button, image an Image, timer a Timer. It stays
+  // valid as long as the host, also once the window is closed.
+  virtual Control* FindControl(const std::string& name) = 0;
 };
 
-// The event handlers of a window, by name: "<control>_<event>".
+// The event handlers of a window, by name: "<control>_<event>", the event
+// of a timer being Timer and of every other control Click.
 using Handlers = std::map<std::string, std::function<void()>>;
-
-// The references that creating a window from its definition gives back.
-struct FormControls {
-  Form* frm1 = nullptr;
-  ListBox* ListNames = nullptr;
-  Timer* tmr1 = nullptr;
-  TextControl* JKPaths = nullptr;
-  Button* BrowseJK = nullptr;
-  TextControl* lbl1 = nullptr;
-  Image* img1 = nullptr;
-};
 
 // ---- The services ---------------------------------------------------------
 
@@ -191,8 +233,13 @@ class Runtime {
   virtual std::string ProgramTitle() = 0;   // the program's title
   virtual std::string ProductName() = 0;    // from the program file's version record
 
-  // Files on numbered channels (1 to 255). Output rewrites the file.
+  // Files on numbered channels (1 to 255). Output rewrites the file. A call
+  // on a channel outside 1 to 255 or not open, and an Open of an open one,
+  // raise kErrBadChannel; a read of an output channel or a print to an input
+  // one raise kErrWrongMode. A failed Open leaves the channel free.
   virtual void Open(int channel, const std::string& path, OpenMode mode) = 0;
+  // Closing a channel that is not open does nothing (one outside 1 to 255
+  // raises kErrBadChannel).
   virtual void Close(int channel) = 0;
   // The bytes up to the next CR, LF or CR LF (not included), NULs included;
   // the end of the file ends the last line. Throws at the end of the file.
@@ -211,8 +258,11 @@ class Runtime {
   // The pattern is matched against long names only (Windows also matches 8.3
   // short names, so "x.plrx" would pass "*.plr"). The entries are fixed when the listing starts, so renaming while it is
   // open neither skips nor repeats one.
+  // A folder that is not there, a file in its place, or a pattern no entry
+  // can match lists nothing: "". Any other failure (a folder that may not be
+  // read) raises rt::Error with the system's number.
   virtual std::string Dir(const std::string& pattern, int attributes) = 0;
-  virtual std::string DirNext() = 0;  // "" at the end
+  virtual std::string DirNext() = 0;  // "" at the end, and with no listing started
   virtual ListingRef SaveListing() = 0;
   virtual void RestoreListing(const ListingRef& state) = 0;
   virtual int GetAttributes(const std::string& path) = 0;  // throws when missing
@@ -220,16 +270,26 @@ class Runtime {
   virtual void Rename(const std::string& from, const std::string& to) = 0;  // never replaces
   virtual void Copy(const std::string& from, const std::string& to) = 0;  // replaces
   virtual void MakeFolder(const std::string& path) = 0;
-  // Deletes a folder with its contents through the shell; a path that does
-  // not exist is deleted already.
-  virtual void ShellDelete(const std::string& path, int mode) = 0;
+  // Deletes a folder with its contents through the shell, silently and
+  // without asking; a path that does not exist is deleted already.
+  virtual void ShellDelete(const std::string& path) = 0;
   virtual std::string ShortPath(const std::string& path) = 0;
 
-  // Window.
-  virtual FormControls CreateForm(const std::string& name, const Handlers& handlers) = 0;
+  // Window: created hidden from the stored definition ":{<name>", whose
+  // window must carry that name; its controls are asked for by name
+  // (Form::FindControl) and the handlers are bound by their names. Raises
+  // kErrAlreadyExists while a window is open (a new one may follow a closed
+  // one), kErrFileNotFound when no definition has the name, kErrInvalidData
+  // for a definition it cannot use. The window stays valid as long as the
+  // host.
+  virtual Form* CreateForm(const std::string& name, const Handlers& handlers) = 0;
   virtual Form* CurrentForm() = 0;  // the open form, or none
 
-  // Mouse, in pixels of the drawing area; buttons not 0 while any is down.
+  // Mouse, in pixels of the drawing area, as the window's own messages tell
+  // it. Buttons (1 left, 2 right, 4 middle): those down now, joined with
+  // every button pressed since the last call, so a press let go between two
+  // calls still counts, once; each call clears that latch. 0 while no window
+  // is open.
   virtual int MouseButtons() = 0;
   virtual double MouseX() = 0;
   virtual double MouseY() = 0;
@@ -237,10 +297,10 @@ class Runtime {
   // Dialogs (both wait for the user).
   virtual std::string FileDialog(const std::string& title, const std::string& startPath,
                                  const std::string& proposedName) = 0;  // "" when cancelled
-  virtual int MessageBox(const std::string& text, int style, const std::string& title) = 0;
+  virtual int MessageBox(const std::string& text, MessageBoxStyle style, const std::string& title) = 0;
 
   // Sound and icons from embedded files.
-  virtual void PlaySound(const std::string& name, int flags) = 0;  // never waits
+  virtual void PlaySound(const std::string& name, SoundFlags flags) = 0;
   virtual IconRef LoadIconPicture(const std::string& name, int width, int height) = 0;
 
   // Processes and the two kernel functions the program calls.

@@ -24,7 +24,7 @@ bool Attempt(Step&& step) {
 // A sound effect is never worth a step of the road: one that cannot be
 // played is left out.
 inline void PlaySoundEffect(rt::Runtime& rt, const std::string& name) {
-  Attempt([&] { rt.PlaySound(name, 1); });
+  Attempt([&] { rt.PlaySound(name, rt::kSoundAsync); });
 }
 
 }  // namespace glimmerfen

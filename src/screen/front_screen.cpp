@@ -48,7 +48,7 @@ void FinishFrontScreenSetUp(Program& p) {
   p.tipFade.level = 0;
   p.tipFade.step = 0.01;
   if (p.ui.ListNames->ListCount() > 1) p.ui.ListNames->SetVisible(true);
-  p.ui.frm1->SetWindowState(2);  // maximised
+  p.ui.frm1->SetWindowState(rt::kWindowMaximised);
   p.ui.tmr1->SetInterval(5000);
   p.ui.tmr1->SetEnabled(true);
 }

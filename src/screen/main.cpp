@@ -1,5 +1,7 @@
 #include "screen/main.h"
 
+#include <stdexcept>
+
 #include "game/game_run.h"
 #include "screen/front_screen.h"
 #include "screen/pass.h"
@@ -17,11 +19,32 @@ namespace {
 void CheckDataArchive(rt::Runtime& rt) {
   const std::string folder = rt.ProgramFolder();
   if (rt.FileExists(folder + "\\glimmerfen.gob")) return;
-  rt.MessageBox("Glimmerfen.gob not found in\r" + folder, 0, "FATAL");
+  rt.MessageBox("Glimmerfen.gob not found in\r" + folder, rt::kBoxPlain, "FATAL");
   rt.End();
 }
 
+template <class Kind>
+Kind* Bind(rt::Form& form, const char* name) {
+  Kind* control = dynamic_cast<Kind*>(form.FindControl(name));
+  if (control == nullptr)
+    throw std::logic_error(std::string("the window definition has no control ") + name + " of its kind");
+  return control;
+}
+
 }  // namespace
+
+MainWindow BindMainWindow(rt::Form* frm1) {
+  if (frm1 == nullptr) throw std::logic_error("no window to bind");
+  MainWindow ui;
+  ui.frm1 = frm1;
+  ui.ListNames = Bind<rt::ListBox>(*frm1, "ListNames");
+  ui.tmr1 = Bind<rt::Timer>(*frm1, "tmr1");
+  ui.JKPaths = Bind<rt::TextControl>(*frm1, "JKPaths");
+  ui.BrowseJK = Bind<rt::Button>(*frm1, "BrowseJK");
+  ui.lbl1 = Bind<rt::TextControl>(*frm1, "lbl1");
+  ui.img1 = Bind<rt::Image>(*frm1, "img1");
+  return ui;
+}
 
 void CreateMainWindow(Program& p) {
   const rt::Handlers handlers = {
@@ -29,7 +52,7 @@ void CreateMainWindow(Program& p) {
       {"lbl1_Click", [&p] { lbl1_Click(p); }},
       {"tmr1_Timer", [&p] { tmr1_Timer(p); }},
   };
-  p.ui = p.rt.CreateForm("frm1", handlers);
+  p.ui = BindMainWindow(p.rt.CreateForm("frm1", handlers));
 }
 
 void Main(rt::Runtime& rt) {

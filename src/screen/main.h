@@ -13,4 +13,9 @@ void Main(rt::Runtime& rt);
 // CreateWindow: <windows.h> makes that a macro.)
 void CreateMainWindow(Program& p);
 
+// The references to frm1's six controls, each of its kind. A control that is
+// missing or of another kind is a fault in our own window definition:
+// throws std::logic_error.
+MainWindow BindMainWindow(rt::Form* frm1);
+
 }  // namespace glimmerfen

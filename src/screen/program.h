@@ -45,6 +45,18 @@ struct FadeLevel {
   double step = 0.0;
 };
 
+// The program's window and its six controls, bound by name once the window
+// exists (BindMainWindow).
+struct MainWindow {
+  rt::Form* frm1 = nullptr;
+  rt::ListBox* ListNames = nullptr;
+  rt::Timer* tmr1 = nullptr;
+  rt::TextControl* JKPaths = nullptr;
+  rt::Button* BrowseJK = nullptr;
+  rt::TextControl* lbl1 = nullptr;
+  rt::Image* img1 = nullptr;
+};
+
 struct Program {
   explicit Program(rt::Runtime& runtime) : rt(runtime) {}
   rt::Runtime& rt;
@@ -70,7 +82,7 @@ struct Program {
   std::int32_t ViewWidth = 0;
   std::int32_t ViewHeight = 0;
 
-  rt::FormControls ui;  // frm1 and its controls, once the window exists
+  MainWindow ui;  // frm1 and its controls, once the window exists
 };
 
 }  // namespace glimmerfen

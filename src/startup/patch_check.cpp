@@ -52,7 +52,7 @@ void PatchCheck(Program& p) {
   if (open) rt::CloseQuietly(p.rt, kConfigChannel);
   if (IsSet(verdict)) return;
   const std::string message = UnpatchedMessage(p.GameExePath);
-  p.rt.MessageBox(message, 48, "FATAL");
+  p.rt.MessageBox(message, rt::kBoxExclamation, "FATAL");
   LogMessage(p, message);
   p.rt.End();
 }

@@ -96,7 +96,7 @@ TEST_F(NameSoundTest, AMatchCopiesTheRecordingAndTheRemovalDeletesTheFolder) {
   EXPECT_EQ(bytes.compare(0, 4, "RIFF"), 0);
   host.ClearEvents();
   RemoveNameSound(p);
-  EXPECT_EQ(host.events(), std::vector<std::string>{"ShellDelete " + std::string(kSoundFolder) + " 6"});
+  EXPECT_EQ(host.events(), std::vector<std::string>{"ShellDelete " + std::string(kSoundFolder)});
   EXPECT_FALSE(host.Exists(kSoundFolder));
   EXPECT_EQ(DebugLogText(), "");
 }

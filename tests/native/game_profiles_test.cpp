@@ -43,7 +43,7 @@ std::map<std::string, std::string> Expected(const Tree& tree) {
 
 class ProfilesTest : public ProgramTest {
  protected:
-  ProfilesTest() { p.ui = host.CreateForm("frm1", {}); }
+  ProfilesTest() { p.ui = BindMainWindow(host.CreateForm("frm1", {})); }
 
   void Build(const Tree& tree) {
     host.AddFolder(kPlayersBare);

@@ -30,7 +30,7 @@ class GameRunTest : public ProgramTest {
   void Begin(const std::string& mod, const std::string& exe) {
     host.SetProgramFolder(mod);
     OpenDebugLog(p);
-    p.ui = host.CreateForm("frm1", {});
+    p.ui = BindMainWindow(host.CreateForm("frm1", {}));
     CreatePictureTables(p);
     p.StartPicture.ColumnOffsets[0] = 300;
     p.StartPicture.RowOffsets[0] = 400;
@@ -206,7 +206,7 @@ TEST_F(GameRunTest, StartAndRestoreTakeTheirStepsInOrder) {
   Pass();
   EXPECT_EQ(host.events(),
             (std::vector<std::string>{
-                "CloseHandle " + std::to_string(handle), "ShellDelete " + std::string(kSoundFolder) + " 6",
+                "CloseHandle " + std::to_string(handle), "ShellDelete " + std::string(kSoundFolder),
                 Rename("bob\\", "bob.nof", "bob.plr"), Rename("bob\\", "extra.nof", "extra.plr"),
                 "DoEvents",  // bob\old.nof is a folder
                 Rename("cat\\", "cat.nof", "cat.plr"), "tmr1.Interval=3000", "tmr1.Enabled=1", "frm1.Enabled=1",
@@ -336,7 +336,7 @@ TEST_P(FailedStartTest, TellsTheUserLogsAndRestoresInTheSamePass) {
   const auto& ev = host.events();
   EXPECT_EQ(std::count_if(ev.begin(), ev.end(), [](const std::string& e) { return e.rfind("CloseHandle", 0) == 0; }), 0);
   const auto box = std::find(ev.begin(), ev.end(), "MessageBox FATAL");
-  const auto del = std::find(ev.begin(), ev.end(), "ShellDelete " + std::string(kSoundFolder) + " 6");
+  const auto del = std::find(ev.begin(), ev.end(), "ShellDelete " + std::string(kSoundFolder));
   EXPECT_TRUE(box < del && del != ev.end());
   EXPECT_EQ(Players(), before);
   EXPECT_FALSE(host.Exists(kSoundFolder));

@@ -1,3 +1,5 @@
+#include <stdexcept>
+
 #include "program_fixture.h"
 #include "screen/main.h"
 #include "startup/patch_check.h"
@@ -92,6 +94,51 @@ TEST_F(MainTest, TheFirstPassDrawsNothingAndDrawingStartsWithTheSecond) {
   Main(host);
   EXPECT_EQ(pointsAfterFirst, 0);
   EXPECT_GT(pointsAfterSecond, 0);
+}
+
+// The window's six controls are bound by name and kind; a definition that
+// lacks one, or gives one another kind, is our own fault and stops loudly.
+struct BindCase {
+  const char* what;
+  const char* definition;
+  bool binds;
+};
+
+class BindMainWindowTest : public ::testing::TestWithParam<BindCase> {};
+
+#define CONTROLS_BUT_TIMER "listbox ListNames\nlabel JKPaths\nbutton BrowseJK\nlabel lbl1\nimage img1\n"
+
+TEST_P(BindMainWindowTest, FindsEachControlOfItsKindOrStops) {
+  testhost::TestHost host;
+  host.OverrideEmbeddedFile(":{frm1", GetParam().definition);
+  rt::Form* form = host.CreateForm("frm1", {});
+  if (!GetParam().binds) {
+    EXPECT_THROW(BindMainWindow(form), std::logic_error) << GetParam().what;
+    return;
+  }
+  const MainWindow ui = BindMainWindow(form);
+  EXPECT_EQ(ui.frm1, form);
+  EXPECT_EQ(ui.ListNames, form->FindControl("ListNames"));
+  EXPECT_EQ(ui.tmr1, form->FindControl("tmr1"));
+  EXPECT_EQ(ui.JKPaths, form->FindControl("JKPaths"));
+  EXPECT_EQ(ui.BrowseJK, form->FindControl("BrowseJK"));
+  EXPECT_EQ(ui.lbl1, form->FindControl("lbl1"));
+  EXPECT_EQ(ui.img1, form->FindControl("img1"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Definitions, BindMainWindowTest,
+    ::testing::Values(BindCase{"all six", "form frm1\n" CONTROLS_BUT_TIMER "timer tmr1\n", true},
+                      BindCase{"no timer", "form frm1\n" CONTROLS_BUT_TIMER, false},
+                      BindCase{"timer of another kind", "form frm1\n" CONTROLS_BUT_TIMER "label tmr1\n",
+                               false},
+                      BindCase{"a list of another kind", "form frm1\nlabel ListNames\nlabel JKPaths\n"
+                               "button BrowseJK\nlabel lbl1\nimage img1\ntimer tmr1\n", false}));
+
+TEST(BindMainWindowTest, TheStoredDefinitionBinds) {
+  testhost::TestHost host;
+  EXPECT_NO_THROW(BindMainWindow(host.CreateForm("frm1", {})));
+  EXPECT_THROW(BindMainWindow(nullptr), std::logic_error);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "runtime/testhost/test_host.h"
+#include "screen/main.h"
 
 namespace {
 
@@ -26,11 +27,11 @@ class Ready {
     host.Open(3, "C:\\Data\\read.txt", rt::OpenMode::Input);
     host.Open(4, "C:\\Data\\closing.txt", rt::OpenMode::Output);
     host.Open(5, "C:\\Data\\written.txt", rt::OpenMode::Output);
-    ui = host.CreateForm("frm1", {});
+    ui = glimmerfen::BindMainWindow(host.CreateForm("frm1", {}));
     process = host.StartProcess("\"D:\\Games\\JK\\JK.EXE\" -windowgui", "D:\\Games\\JK\\").process;
   }
   TestHost host;
-  rt::FormControls ui;
+  glimmerfen::MainWindow ui;
   rt::Handle process = 0;
 };
 
@@ -53,7 +54,7 @@ const std::vector<Call>& Calls() {
       {"Rename", Op::Rename, [](Ready& r) { return r.host.Rename("C:\\Data\\old.plr", "C:\\Data\\old.nof"), true; }},
       {"Copy", Op::Copy, [](Ready& r) { return r.host.Copy(":NAMES_Aveq", "C:\\Data\\curname.wav"), true; }},
       {"MakeFolder", Op::MakeFolder, [](Ready& r) { return r.host.MakeFolder("C:\\Data\\sound"), true; }},
-      {"ShellDelete", Op::ShellDelete, [](Ready& r) { return r.host.ShellDelete("C:\\Data\\gone", 6), true; }},
+      {"ShellDelete", Op::ShellDelete, [](Ready& r) { return r.host.ShellDelete("C:\\Data\\gone"), true; }},
       {"ShortPath", Op::ShortPath, [](Ready& r) { return !r.host.ShortPath("C:\\Data").empty(); }},
       {"StartProcess", Op::StartProcess,
        [](Ready& r) { return r.host.StartProcess("D:\\Games\\JK\\JK.EXE", "D:\\Games\\JK").process != 0; }},
@@ -62,10 +63,16 @@ const std::vector<Call>& Calls() {
          std::uint32_t code = 0;
          return r.host.GetExitCodeProcess(r.process, &code);
        }},
-      {"PlaySound", Op::PlaySound, [](Ready& r) { return r.host.PlaySound(":thrmlpu2", 1), true; }},
+      {"PlaySound", Op::PlaySound,
+       [](Ready& r) { return r.host.PlaySound(":thrmlpu2", rt::kSoundAsync), true; }},
       {"LoadIcon", Op::LoadIcon, [](Ready& r) { return r.host.LoadIconPicture(":icons", 16, 16) != nullptr; }},
       {"ControlCall", Op::ControlCall, [](Ready& r) { return r.ui.lbl1->SetText("tip"), true; }},
-      {"CreateForm", Op::CreateForm, [](Ready& r) { return r.host.CreateForm("frm1", {}).frm1 != nullptr; }},
+      {"CreateForm", Op::CreateForm,
+       [](Ready& r) {
+         r.host.QueueClose();  // one window at a time
+         r.host.DoEvents();
+         return r.host.CreateForm("frm1", {}) != nullptr;
+       }},
       {"CloseHandle", Op::CloseHandle, [](Ready& r) { return r.host.CloseHandle(r.process); }},
   };
   return calls;
@@ -113,7 +120,7 @@ TEST(HostInjectedFailureEffects, AFailedCallLeavesEverythingAsItWas) {
   EXPECT_THROW(r.host.Rename("C:\\Data\\old.plr", "C:\\Data\\old.nof"), rt::Error);
   EXPECT_THROW(r.host.Copy(":NAMES_Aveq", "C:\\Data\\old.plr"), rt::Error);
   EXPECT_THROW(r.host.MakeFolder("C:\\Data\\sound"), rt::Error);
-  EXPECT_THROW(r.host.ShellDelete("C:\\Data\\gone", 6), rt::Error);
+  EXPECT_THROW(r.host.ShellDelete("C:\\Data\\gone"), rt::Error);
   EXPECT_THROW(r.host.StartProcess("D:\\Games\\JK\\JK.EXE", ""), rt::Error);
   EXPECT_EQ(r.host.Snapshot("C:\\"), before);
   EXPECT_EQ(r.host.openProcessHandles(), handles);
@@ -165,7 +172,11 @@ INSTANTIATE_TEST_SUITE_P(Numbers, HostErrorText,
                                            TextCase{3, "The system cannot find the path specified."},
                                            TextCase{5, "Access is denied."},
                                            TextCase{183, "Cannot create a file when that file already exists."},
-                                           TextCase{52, "Bad file name or number"},
+                                           TextCase{6, "The handle is invalid."},
+                                           TextCase{13, "The data is invalid."},
+                                           TextCase{38, "Reached the end of the file."},
+                                           TextCase{87, "The parameter is incorrect."},
+                                           TextCase{1413, "Invalid index."},
                                            TextCase{4242, "Error 4242"}));
 
 }  // namespace

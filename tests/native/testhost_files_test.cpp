@@ -174,22 +174,13 @@ TEST_F(HostFiles, OutputRewritesAndIsReadableWhileOpen) {
   EXPECT_TRUE(host.Eof(1));
 }
 
-TEST_F(HostFiles, ChannelMisuseRaisesBadChannel) {
+// What a misused channel raises is in the shared rule table
+// (host_rules_test.cpp); here, that closing frees the channel.
+TEST_F(HostFiles, CloseFreesTheChannel) {
   host.Open(4, "C:\\Data\\Alpha.TXT", rt::OpenMode::Input);
-  const std::vector<std::function<void()>> misuses = {
-      [&] { host.Open(4, "C:\\Data\\Alpha.TXT", rt::OpenMode::Input); },
-      [&] { host.LineInput(5); },
-      [&] { host.Print(5, "x"); },
-      [&] { host.Eof(5); },
-      [&] { host.Seek(5, 0); },
-      [&] { host.Close(5); },
-      [&] { host.Open(0, "C:\\Data\\Alpha.TXT", rt::OpenMode::Input); },
-      [&] { host.Open(256, "C:\\Data\\Alpha.TXT", rt::OpenMode::Input); },
-  };
-  for (std::size_t i = 0; i < misuses.size(); ++i)
-    EXPECT_EQ(ErrorOf(misuses[i]), rt::kErrBadChannel) << "misuse " << i;
+  EXPECT_EQ(host.openChannels(), 1);
   host.Close(4);
-  EXPECT_EQ(ErrorOf([&] { host.Close(4); }), rt::kErrBadChannel);
+  host.Close(4);
   EXPECT_EQ(host.openChannels(), 0);
 }
 
@@ -298,10 +289,10 @@ TEST_F(HostFiles, MakeFolderAndShellDelete) {
   EXPECT_EQ(ErrorOf([&] { host.MakeFolder("C:\\Nowhere\\sound"); }), rt::kErrPathNotFound);
   host.MakeFolder("C:\\Mods\\Glimmerfen\\sound");
   host.Copy("C:\\Data\\Alpha.TXT", "C:\\Mods\\Glimmerfen\\sound\\curname.wav");
-  host.ShellDelete("C:\\Mods\\Glimmerfen\\SOUND", 6);
+  host.ShellDelete("C:\\Mods\\Glimmerfen\\SOUND");
   EXPECT_FALSE(host.FileExists("C:\\Mods\\Glimmerfen\\sound\\curname.wav"));
   EXPECT_FALSE(host.FileExists("C:\\Mods\\Glimmerfen\\sound"));
-  EXPECT_EQ(ErrorOf([&] { host.ShellDelete("C:\\Mods\\Glimmerfen\\sound", 6); }), 0);  // gone already
+  EXPECT_EQ(ErrorOf([&] { host.ShellDelete("C:\\Mods\\Glimmerfen\\sound"); }), 0);  // gone already
   EXPECT_TRUE(host.FileExists("C:\\Mods\\Glimmerfen\\glimmerfen.gob"));
 }
 
@@ -367,8 +358,8 @@ INSTANTIATE_TEST_SUITE_P(
         ProtectedWrite{"copy to",
                        [](TestHost& h) { h.Copy("C:\\Mods\\Glimmerfen\\glimmerfen.gob", "C:\\Data\\Sub\\g"); }},
         ProtectedWrite{"make folder", [](TestHost& h) { h.MakeFolder("C:\\Data\\sound"); }},
-        ProtectedWrite{"delete", [](TestHost& h) { h.ShellDelete("C:\\Data\\Sub", 6); }},
-        ProtectedWrite{"delete the place", [](TestHost& h) { h.ShellDelete("C:\\Data", 6); }}));
+        ProtectedWrite{"delete", [](TestHost& h) { h.ShellDelete("C:\\Data\\Sub"); }},
+        ProtectedWrite{"delete the place", [](TestHost& h) { h.ShellDelete("C:\\Data"); }}));
 
 TEST_F(HostFiles, ProtectionCoversAPlaceThatDoesNotExistYet) {
   host.SetWriteProtected("C:\\Mods\\Glimmerfen\\sound", true);
@@ -380,7 +371,7 @@ TEST_F(HostFiles, ProtectionCoversAPlaceThatDoesNotExistYet) {
 
 TEST_F(HostFiles, ParentsOfAProtectedPlaceCannotBeRemovedOrMoved) {
   host.SetWriteProtected("C:\\Data\\Sub", true);
-  EXPECT_EQ(ErrorOf([&] { host.ShellDelete("C:\\Data", 6); }), rt::kErrAccessDenied);
+  EXPECT_EQ(ErrorOf([&] { host.ShellDelete("C:\\Data"); }), rt::kErrAccessDenied);
   EXPECT_EQ(ErrorOf([&] { host.Rename("C:\\Data", "C:\\Info"); }), rt::kErrAccessDenied);
   EXPECT_TRUE(host.FileExists("C:\\Data\\Sub"));
   host.Rename("C:\\Data\\Alpha.TXT", "C:\\Data\\Beta.TXT");  // beside it is writable

@@ -162,15 +162,15 @@ TEST(HostServices, MessageBoxCallbackActsBeforeTheAnswer) {
   host.AddFile("C:\\Mods\\Glimmerfen\\debug", "");
   std::string seen;
   host.OnMessageBox([&](const testhost::MessageBoxCall& call) { seen = call.title + "|" + call.text; });
-  EXPECT_EQ(host.MessageBox("Glimmerfen.gob not found in\rC:\\Mods", 0, "FATAL"), 1);
+  EXPECT_EQ(host.MessageBox("Glimmerfen.gob not found in\rC:\\Mods", rt::kBoxPlain, "FATAL"), 1);
   EXPECT_EQ(seen, "FATAL|Glimmerfen.gob not found in\rC:\\Mods");
   EXPECT_EQ(host.messageBoxes().at(0).style, 0);
 }
 
 TEST(HostServices, SoundsOfKnownNamesPlayAndUnknownOnesRaise) {
   TestHost host;
-  host.PlaySound(":Crystal103_FH3", 1);
-  EXPECT_EQ(ErrorOf([&] { host.PlaySound(":NAMES_Nobody", 1); }), rt::kErrFileNotFound);
+  host.PlaySound(":Crystal103_FH3", rt::kSoundAsync);
+  EXPECT_EQ(ErrorOf([&] { host.PlaySound(":NAMES_Nobody", rt::kSoundAsync); }), rt::kErrFileNotFound);
   EXPECT_EQ(host.soundsPlayed(), (std::vector<std::pair<std::string, int>>{{":Crystal103_FH3", 1}}));
   EXPECT_EQ(host.events()[0], "PlaySound :Crystal103_FH3 1");
 }

@@ -9,6 +9,7 @@
 
 #include "error_of.h"
 #include "runtime/testhost/test_host.h"
+#include "screen/main.h"
 
 namespace {
 
@@ -29,11 +30,11 @@ class HostWindow : public ::testing::Test {
   HostWindow() { host.OverrideEmbeddedFile(":{frm1", kDefinition); }
 
   void Create() {
-    ui = host.CreateForm("frm1", {
+    ui = glimmerfen::BindMainWindow(host.CreateForm("frm1", {
                                      {"lbl1_Click", [this] { ran.push_back("lbl1_Click"); }},
                                      {"BrowseJK_Click", [this] { ran.push_back("BrowseJK_Click"); }},
                                      {"tmr1_Timer", [this] { OnTimer(); }},
-                                 });
+                                 }));
   }
   void OnTimer() {
     ran.push_back("tmr1_Timer@" + std::to_string(host.clockMs()));
@@ -45,7 +46,7 @@ class HostWindow : public ::testing::Test {
   }
 
   TestHost host;
-  rt::FormControls ui;
+  glimmerfen::MainWindow ui;
   std::vector<std::string> ran;
   std::function<void()> rearm;
 };
@@ -75,36 +76,14 @@ TEST_F(HostWindow, DefinitionGivesEveryControlItsStartingState) {
 
 TEST_F(HostWindow, TheStoredDefinitionMakesTheWindow) {
   TestHost plain;  // no override: the program's own embedded definition
-  const rt::FormControls real = plain.CreateForm("frm1", {});
+  const glimmerfen::MainWindow real = glimmerfen::BindMainWindow(plain.CreateForm("frm1", {}));
   EXPECT_NE(real.img1, nullptr);
   EXPECT_FALSE(real.tmr1->Enabled());
   EXPECT_EQ(plain.control("ListNames").kind, "listbox");
 }
 
-struct BadDefinition {
-  const char* what;
-  const char* text;
-};
-
-class HostBadDefinition : public HostWindow, public ::testing::WithParamInterface<BadDefinition> {};
-
-TEST_P(HostBadDefinition, IsRefusedAsABadFormat) {
-  host.OverrideEmbeddedFile(":{frm1", GetParam().text);
-  EXPECT_EQ(ErrorOf([&] { host.CreateForm("frm1", {}); }), rt::kErrBadFormat) << GetParam().what;
-  EXPECT_EQ(host.CurrentForm(), nullptr);
-}
-
-#define CONTROLS_BUT_TIMER                                                                     \
-  "listbox ListNames\nlabel JKPaths\nbutton BrowseJK\nlabel lbl1\nimage img1\n"
-
-INSTANTIATE_TEST_SUITE_P(
-    Definitions, HostBadDefinition,
-    ::testing::Values(BadDefinition{"no timer", "form frm1\n" CONTROLS_BUT_TIMER},
-                      BadDefinition{"timer of another kind", "form frm1\n" CONTROLS_BUT_TIMER "label tmr1\n"},
-                      BadDefinition{"unknown kind", "form frm1\n" CONTROLS_BUT_TIMER "timer tmr1\nslider s\n"},
-                      BadDefinition{"twice the same name", "form frm1\n" CONTROLS_BUT_TIMER "timer tmr1\nlabel lbl1\n"},
-                      BadDefinition{"another window's name", "form frm2\n" CONTROLS_BUT_TIMER "timer tmr1\n"},
-                      BadDefinition{"open quote", "form frm1 caption=\"x\n"}));
+// What the host refuses of a definition is in the shared rule table
+// (host_rules_test.cpp); what the program needs of it, in screen_main_test.cpp.
 
 TEST_F(HostWindow, SettersRecordWhatTheProgramDid) {
   Create();
@@ -118,7 +97,7 @@ TEST_F(HostWindow, SettersRecordWhatTheProgramDid) {
   ui.ListNames->AddItem("bob");
   ui.ListNames->SetListIndex(0);
   ui.ListNames->SetLeft(299.5f);
-  ui.frm1->SetWindowState(2);
+  ui.frm1->SetWindowState(rt::kWindowMaximised);
   EXPECT_EQ(host.events(),
             (std::vector<std::string>{"ListNames.Enabled=0", "frm1.Enabled=1", "tmr1.Interval=3000", "tmr1.Enabled=1",
                                       "frm1.BringToFront", "lbl1.ForeColour=7F7FFF", "JKPaths.Text=JK.EXE?",
@@ -138,8 +117,8 @@ TEST_F(HostWindow, ListBoxIndexRules) {
     ui.ListNames->Item(0);
     ADD_FAILURE() << "no error for an item of an empty list";
   } catch (const rt::Error& e) {
-    EXPECT_EQ(e.number(), 381);
-    EXPECT_EQ(e.text(), "Invalid property array index");
+    EXPECT_EQ(e.number(), rt::kErrInvalidIndex);
+    EXPECT_EQ(e.text(), "Invalid index.");
   }
   ui.ListNames->AddItem("alpha");
   ui.ListNames->AddItem("bob");

@@ -113,27 +113,4 @@ TEST(VeryLongLinesAcrossTheReadBuffer) {
   host.Close(5);
 }
 
-TEST(ChannelRules) {
-  TempFolder temp;
-  temp.Write("f", "line\r\n");
-  win32host::WinHost host;
-  CHECK_RAISES(host.LineInput(3), rt::kErrBadChannel);  // never opened
-  CHECK_RAISES(host.Open(0, temp / "f", rt::OpenMode::Input), rt::kErrBadChannel);
-  CHECK_RAISES(host.Open(256, temp / "f", rt::OpenMode::Input), rt::kErrBadChannel);
-  host.Open(3, temp / "f", rt::OpenMode::Input);
-  CHECK_RAISES(host.Open(3, temp / "f", rt::OpenMode::Input), rt::kErrBadChannel);
-  CHECK_RAISES(host.Print(3, "x"), 54);  // an input channel takes no output
-  host.Close(3);
-  CHECK_RAISES(host.LineInput(3), rt::kErrBadChannel);
-  CHECK_RAISES(host.Eof(3), rt::kErrBadChannel);
-  CHECK_RAISES(host.PrintLine(3, "x"), rt::kErrBadChannel);
-  CHECK_NO_RAISE(host.Close(3));  // closing a closed channel is harmless
-  host.Open(4, temp / "out", rt::OpenMode::Output);
-  CHECK_RAISES(host.LineInput(4), 54);
-  host.Close(4);
-  CHECK_RAISES(host.Open(6, temp / "missing", rt::OpenMode::Input), rt::kErrFileNotFound);
-  CHECK_RAISES(host.Open(6, temp / "no\\such\\folder", rt::OpenMode::Output), rt::kErrPathNotFound);
-  CHECK_RAISES(host.Open(6, ":binpics", rt::OpenMode::Output), rt::kErrAccessDenied);
-  CHECK_RAISES(host.Open(6, ":nosuch", rt::OpenMode::Input), rt::kErrFileNotFound);
-  CHECK_NO_RAISE(host.Open(6, ":binpics", rt::OpenMode::Input));  // the failed opens left 6 free
-}
+// What a misused channel raises is in the shared rule table (host_rules_test.cpp).

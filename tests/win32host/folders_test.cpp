@@ -172,7 +172,7 @@ TEST(APathWithANulByteIsNeverItsPrefix) {
   CHECK_RAISES(host.Copy(temp / "a.plr", cut), ERROR_INVALID_NAME);
   CHECK_RAISES(host.Copy(":NAMES_Oxa", cut), ERROR_INVALID_NAME);
   CHECK_RAISES(host.MakeFolder(temp / "sub" + "\0x"s), ERROR_INVALID_NAME);
-  CHECK_RAISES(host.ShellDelete(temp / "sub" + "\0x"s, 6), ERROR_INVALID_NAME);
+  CHECK_RAISES(host.ShellDelete(temp / "sub" + "\0x"s), ERROR_INVALID_NAME);
   CHECK_RAISES(host.ShortPath(cut), ERROR_INVALID_NAME);
   CHECK_EQ(temp.Read("a.plr"), "keep"s);
   CHECK(temp.Exists("sub"));
@@ -234,13 +234,13 @@ TEST(MakeFolderAndShellDelete) {
   temp.Folder("sound\\deeper");
   temp.Write("sound\\deeper\\x", "x", FILE_ATTRIBUTE_READONLY);
   temp.Write("keep.txt", "k");
-  CHECK_NO_RAISE(host.ShellDelete(temp / "sound", 6));
+  CHECK_NO_RAISE(host.ShellDelete(temp / "sound"));
   CHECK(!temp.Exists("sound"));
   CHECK(temp.Exists("keep.txt"));
-  CHECK_NO_RAISE(host.ShellDelete(temp / "sound", 6));  // gone already: success
-  CHECK_NO_RAISE(host.ShellDelete(temp / "no\\such\\folder", 6));
+  CHECK_NO_RAISE(host.ShellDelete(temp / "sound"));  // gone already: success
+  CHECK_NO_RAISE(host.ShellDelete(temp / "no\\such\\folder"));
   // A wildcard would reach more than the one entry named.
-  CHECK_RAISES(host.ShellDelete(temp / "*", 6), ERROR_INVALID_NAME);
+  CHECK_RAISES(host.ShellDelete(temp / "*"), ERROR_INVALID_NAME);
   CHECK(temp.Exists("keep.txt"));
 }
 

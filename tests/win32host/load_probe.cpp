@@ -10,6 +10,7 @@
 
 #include "runtime/win32/win_host.h"
 #include "screen/front_screen.h"
+#include "screen/main.h"
 #include "screen/pictures.h"
 #include "screen/program.h"
 
@@ -56,7 +57,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "could not read the pictures: %s\n", e.what());
     return 1;
   }
-  p.ui = host.CreateForm("frm1", {});
+  p.ui = glimmerfen::BindMainWindow(host.CreateForm("frm1", {}));
   p.ui.frm1->SetVisible(true);
   glimmerfen::MeasureView(p);
   glimmerfen::SetUpPictureAnimation(p);

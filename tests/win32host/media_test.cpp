@@ -90,8 +90,8 @@ TEST(EmbeddedIconsLoadAtTheirSizes) {
 
 TEST(SoundsNeverStopTheProgram) {
   win32host::WinHost host;
-  CHECK_NO_RAISE(host.PlaySound(":thrmlpu2", 1));
-  CHECK_NO_RAISE(host.PlaySound(":Crystal103_FH3", 1));  // cuts the first one short
-  CHECK_RAISES(host.PlaySound(":nosuch", 1), rt::kErrFileNotFound);
+  CHECK_NO_RAISE(host.PlaySound(":thrmlpu2", rt::kSoundAsync));
+  CHECK_NO_RAISE(host.PlaySound(":Crystal103_FH3", rt::kSoundAsync));  // cuts the first one short
+  CHECK_RAISES(host.PlaySound(":nosuch", rt::kSoundAsync), rt::kErrFileNotFound);
   PlaySoundA(nullptr, nullptr, 0);
 }

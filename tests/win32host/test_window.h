@@ -6,14 +6,15 @@
 
 #include "runtime/runtime.h"
 #include "runtime/win32/win_host.h"
+#include "screen/main.h"
 
 struct TestWindow {
   win32host::WinHost host;
-  rt::FormControls c;
+  glimmerfen::MainWindow c;
   win32host::FormWindow* form = nullptr;
 
   void Open(const rt::Handlers& handlers) {
-    c = host.CreateForm("frm1", handlers);
+    c = glimmerfen::BindMainWindow(host.CreateForm("frm1", handlers));
     form = host.LastForm();
   }
   ~TestWindow() {

@@ -78,8 +78,6 @@ TEST(FormComesWithAllItsReferences) {
   CHECK(!IsWindowVisible(f.form->ControlWindow("ListNames")));  // visible=0 in the definition
   CHECK(!f.c.ListNames->Visible());
   CHECK(!f.c.tmr1->Enabled());
-  CHECK_RAISES(f.host.CreateForm("frm1", {}), rt::kErrAlreadyExists);  // one window at a time
-  CHECK_RAISES(f.host.CreateForm("nosuch", {}), rt::kErrAlreadyExists);
   f.c.frm1->SetVisible(true);
   CHECK(IsWindowVisible(f.form->window()));
   rt::IconRef big = f.host.LoadIconPicture(":icons", 32, 32);
@@ -109,14 +107,14 @@ TEST(ListBoxIndexAndPlace) {
   rt::ListBox* list = f.c.ListNames;
   CHECK_NO_RAISE(list->SetListIndex(0));  // nothing listed yet
   CHECK_EQ(list->ListIndex(), -1);
-  CHECK_RAISES(list->Item(0), 381);
+  CHECK_RAISES(list->Item(0), rt::kErrInvalidIndex);
   list->AddItem("a");
   list->AddItem("b");
   list->SetListIndex(1);
   CHECK_EQ(list->ListIndex(), 1);
-  CHECK_RAISES(list->Item(2), 381);
-  CHECK_RAISES(list->Item(-1), 381);
-  CHECK_RAISES(list->SetListIndex(2), 380);
+  CHECK_RAISES(list->Item(2), rt::kErrInvalidIndex);
+  CHECK_RAISES(list->Item(-1), rt::kErrInvalidIndex);
+  CHECK_RAISES(list->SetListIndex(2), rt::kErrInvalidParameter);
   list->Clear();
   CHECK_EQ(list->ListCount(), 0);
   CHECK_EQ(list->ListIndex(), -1);

@@ -28,11 +28,14 @@ ChannelTable::Channel& ChannelTable::Get(int channel) {
 
 ChannelTable::Channel& ChannelTable::Reading(int channel) {
   Channel& c = Get(channel);
-  if (c.mode != rt::OpenMode::Input) Raise(rt::kErrAccessDenied);
+  if (c.mode != rt::OpenMode::Input) Raise(rt::kErrWrongMode);
   return c;
 }
 
-void ChannelTable::Close(int channel) { Get(channel) = Channel(); }
+void ChannelTable::Close(int channel) {
+  if (channel < kFirst || channel > kLast) Raise(rt::kErrBadChannel);
+  channels_[channel] = Channel();
+}
 
 void ChannelTable::CloseAll() {
   for (Channel& c : channels_) c = Channel();
@@ -77,7 +80,7 @@ void ChannelTable::Seek(int channel, std::int64_t offset) {
 
 void ChannelTable::Write(int channel, const std::string& text) {
   Channel& c = Get(channel);
-  if (c.mode != rt::OpenMode::Output) Raise(rt::kErrAccessDenied);
+  if (c.mode != rt::OpenMode::Output) Raise(rt::kErrWrongMode);
   std::string& bytes = c.file->bytes;
   if (bytes.size() < c.pos) bytes.resize(c.pos, '\0');
   bytes.replace(c.pos, std::min(text.size(), bytes.size() - c.pos), text);

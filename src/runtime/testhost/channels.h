@@ -19,7 +19,7 @@ class ChannelTable {
   void CheckFree(int channel) const;  // raises unless 1..255 and not open
   // file: the entry to read or write; an output file is emptied here.
   void Open(int channel, const std::string& path, NodeRef file, rt::OpenMode mode);
-  void Close(int channel);
+  void Close(int channel);  // one that is not open: nothing to do
   void CloseAll();
 
   std::string LineInput(int channel);

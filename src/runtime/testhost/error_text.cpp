@@ -8,16 +8,13 @@ std::string ErrorTextFor(std::int32_t number) {
     case rt::kErrPathNotFound: return "The system cannot find the path specified.";
     case rt::kErrAccessDenied: return "Access is denied.";
     case rt::kErrInvalidHandle: return "The handle is invalid.";
-    case rt::kErrBadFormat: return "An attempt was made to load a program with an incorrect format.";
     case rt::kErrInvalidData: return "The data is invalid.";
     case rt::kErrReadFault: return "The system cannot read from the specified device.";
     case rt::kErrHandleEof: return "Reached the end of the file.";
     case rt::kErrFileExists: return "The file exists.";
     case rt::kErrInvalidParameter: return "The parameter is incorrect.";
     case rt::kErrAlreadyExists: return "Cannot create a file when that file already exists.";
-    case rt::kErrBadChannel: return "Bad file name or number";
-    case rt::kErrBadPropertyValue: return "Invalid property value";
-    case rt::kErrBadIndex: return "Invalid property array index";
+    case rt::kErrInvalidIndex: return "Invalid index.";
     default: return "Error " + std::to_string(number);
   }
 }

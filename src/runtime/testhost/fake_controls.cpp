@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <type_traits>
 
 #include "runtime/testhost/error_text.h"
 
@@ -100,7 +99,7 @@ class FakeListBox : public Fake<rt::ListBox> {
   }
   int ListCount() const override { return Read(static_cast<int>(state_.items.size())); }
   std::string Item(int index) const override {
-    if (Begin() && (index < 0 || index >= static_cast<int>(state_.items.size()))) Raise(rt::kErrBadIndex);
+    if (Begin() && (index < 0 || index >= static_cast<int>(state_.items.size()))) Raise(rt::kErrInvalidIndex);
     return index >= 0 && index < static_cast<int>(state_.items.size()) ? state_.items[index] : "";
   }
   int ListIndex() const override { return Read(state_.listIndex); }
@@ -108,7 +107,7 @@ class FakeListBox : public Fake<rt::ListBox> {
     if (!Begin()) return;
     const int count = static_cast<int>(state_.items.size());
     // Selecting the first entry of an empty list is taken and selects none.
-    if (index < -1 || (index >= count && !(index == 0 && count == 0))) Raise(rt::kErrBadPropertyValue);
+    if (index < -1 || (index >= count && !(index == 0 && count == 0))) Raise(rt::kErrInvalidParameter);
     state_.listIndex = index < count ? index : -1;
     Note("ListIndex=" + std::to_string(index));
   }
@@ -157,6 +156,7 @@ class FakeTimer : public Fake<rt::Timer> {
       : Fake(host, form, state), start_(host.ClockMs()) {}
   void SetInterval(int milliseconds) override {
     if (!Begin()) return;
+    if (milliseconds < 0 || milliseconds > 65535) Raise(rt::kErrInvalidParameter);
     state_.interval = milliseconds;
     start_ = host_.ClockMs();
     Note("Interval=" + std::to_string(milliseconds));
@@ -191,8 +191,11 @@ class FakeForm : public Fake<rt::Form> {
     state_.visible = visible;
     Note("Visible=" + Bit(visible));
   }
-  void SetWindowState(int windowState) override {
+  void SetWindowState(rt::WindowState windowState) override {
     if (!Begin()) return;
+    if (windowState != rt::kWindowNormal && windowState != rt::kWindowMinimised &&
+        windowState != rt::kWindowMaximised)
+      Raise(rt::kErrInvalidParameter);
     state_.windowState = windowState;
     Note("WindowState=" + std::to_string(windowState));
   }
@@ -233,6 +236,10 @@ class FakeForm : public Fake<rt::Form> {
     if (!Begin()) return;
     drawing_.texts.push_back(TextDraw{x, y, text, drawing_.colour});
   }
+  rt::Control* FindControl(const std::string& name) override {
+    auto it = form_.byName.find(name);
+    return it == form_.byName.end() ? nullptr : it->second;
+  }
 
  private:
   Drawing& drawing_;
@@ -258,8 +265,8 @@ std::unique_ptr<FormInstance> BuildForm(const assets::FormDefinition& definition
   form->name = definition.form.name;
   form->handlers = handlers;
 
+  // The definition gives every name once.
   auto stateFor = [&](const assets::ElementDefinition& e) -> ControlState& {
-    if (form->states.count(e.name)) Raise(rt::kErrBadFormat);
     ControlState& s = form->states[e.name];
     s.name = e.name;
     s.kind = e.kind;
@@ -273,15 +280,16 @@ std::unique_ptr<FormInstance> BuildForm(const assets::FormDefinition& definition
     s.height = static_cast<float>(e.Number("height"));
     return s;
   };
-  std::map<std::string, rt::Control*> byName;
   auto keep = [&](const std::string& name, std::unique_ptr<rt::Control> c) {
-    byName[name] = c.get();
+    form->byName[name] = c.get();
     form->controls.push_back(std::move(c));
   };
 
   ControlState& fs = stateFor(definition.form);
   fs.visible = false;  // shown when the program says so
-  keep(fs.name, std::make_unique<FakeForm>(host, *form, fs, drawing));
+  auto window = std::make_unique<FakeForm>(host, *form, fs, drawing);
+  form->window = window.get();
+  form->controls.push_back(std::move(window));
 
   for (const assets::ElementDefinition& e : definition.controls) {
     ControlState& s = stateFor(e);
@@ -299,25 +307,9 @@ std::unique_ptr<FormInstance> BuildForm(const assets::FormDefinition& definition
       form->timers.push_back(timer.get());
       keep(e.name, std::move(timer));
     } else {
-      Raise(rt::kErrBadFormat);
+      Raise(rt::kErrInvalidData);
     }
   }
-
-  auto find = [&](const char* name, auto* kind) {
-    using T = std::remove_pointer_t<decltype(kind)>;
-    auto it = byName.find(name);
-    T* c = it == byName.end() ? nullptr : dynamic_cast<T*>(it->second);
-    if (!c) Raise(rt::kErrBadFormat);
-    return c;
-  };
-  rt::FormControls& r = form->refs;
-  r.frm1 = find(definition.form.name.c_str(), static_cast<rt::Form*>(nullptr));
-  r.ListNames = find("ListNames", static_cast<rt::ListBox*>(nullptr));
-  r.tmr1 = find("tmr1", static_cast<rt::Timer*>(nullptr));
-  r.JKPaths = find("JKPaths", static_cast<rt::TextControl*>(nullptr));
-  r.BrowseJK = find("BrowseJK", static_cast<rt::Button*>(nullptr));
-  r.lbl1 = find("lbl1", static_cast<rt::TextControl*>(nullptr));
-  r.img1 = find("img1", static_cast<rt::Image*>(nullptr));
   return form;
 }
 

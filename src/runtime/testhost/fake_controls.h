@@ -50,11 +50,11 @@ struct FormInstance {
   std::vector<std::unique_ptr<rt::Control>> controls;
   std::vector<FakeTimer*> timers;
   rt::Handlers handlers;
-  rt::FormControls refs;
+  rt::Form* window = nullptr;
+  std::map<std::string, rt::Control*> byName;  // the child controls
 };
 
-// Raises kErrBadFormat when the definition does not hold the window and its
-// six controls, each of its kind.
+// Raises kErrInvalidData for a control of a kind the host does not make.
 std::unique_ptr<FormInstance> BuildForm(const assets::FormDefinition& definition,
                                         const rt::Handlers& handlers, ControlHost& host,
                                         Drawing& drawing);

@@ -85,6 +85,7 @@ struct TestHost::Impl : ControlHost {
   std::vector<std::pair<std::string, int>> sounds;
   double mouseX = 0, mouseY = 0;
   int mouseButtons = 0;
+  int mousePressed = 0;  // latched presses, until the next MouseButtons()
 
   std::function<void(long)> onYield;
   std::deque<std::string> clicks;
@@ -208,6 +209,7 @@ const std::vector<std::pair<std::string, int>>& TestHost::soundsPlayed() const {
 void TestHost::SetMouse(double x, double y, int buttons) {
   impl_->mouseX = x;
   impl_->mouseY = y;
+  if ((buttons & ~impl_->mouseButtons) != 0) impl_->mousePressed |= buttons;
   impl_->mouseButtons = buttons;
 }
 
@@ -327,7 +329,7 @@ std::string TestHost::Dir(const std::string& pattern, int attributes) {
 std::string TestHost::DirNext() {
   Listing& l = impl_->listing;
   impl_->Check(Op::Dir, l.pattern);
-  if (!l.started) Raise(rt::kErrInvalidParameter);
+  if (!l.started) return "";
   return l.next < l.names.size() ? l.names[l.next++] : "";
 }
 
@@ -384,8 +386,8 @@ void TestHost::MakeFolder(const std::string& path) {
   impl_->fs.MakeFolder(path);
 }
 
-void TestHost::ShellDelete(const std::string& path, int mode) {
-  impl_->Record("ShellDelete " + path + " " + std::to_string(mode));
+void TestHost::ShellDelete(const std::string& path) {
+  impl_->Record("ShellDelete " + path);
   impl_->Check(Op::ShellDelete, path);
   impl_->fs.Delete(path);
 }
@@ -397,27 +399,32 @@ std::string TestHost::ShortPath(const std::string& path) {
 
 // ---- Window ---------------------------------------------------------------------
 
-rt::FormControls TestHost::CreateForm(const std::string& name, const rt::Handlers& handlers) {
+rt::Form* TestHost::CreateForm(const std::string& name, const rt::Handlers& handlers) {
   impl_->Check(Op::CreateForm, name);
+  if (impl_->FormOpen()) Raise(rt::kErrAlreadyExists);
   const std::string text = impl_->Embedded(":{" + name);
   assets::FormDefinition definition;
   try {
     definition = assets::ParseFormDefinition(text);
   } catch (const std::runtime_error&) {
-    Raise(rt::kErrBadFormat);
+    Raise(rt::kErrInvalidData);
   }
-  if (definition.form.name != name) Raise(rt::kErrBadFormat);
+  if (definition.form.name != name) Raise(rt::kErrInvalidData);  // the definition of another window
   std::unique_ptr<FormInstance> form = BuildForm(definition, handlers, *impl_, impl_->drawing);
-  if (impl_->current) impl_->current->open = false;
   impl_->drawing.Resize(impl_->drawing.width, impl_->drawing.height);  // a fresh surface
+  impl_->mousePressed = 0;  // a new window has seen no press
   impl_->current = form.get();
   impl_->forms.push_back(std::move(form));
-  return impl_->current->refs;
+  return impl_->current->window;
 }
 
-rt::Form* TestHost::CurrentForm() { return impl_->FormOpen() ? impl_->current->refs.frm1 : nullptr; }
+rt::Form* TestHost::CurrentForm() { return impl_->FormOpen() ? impl_->current->window : nullptr; }
 
-int TestHost::MouseButtons() { return impl_->mouseButtons; }
+int TestHost::MouseButtons() {
+  const int buttons = impl_->mouseButtons | impl_->mousePressed;
+  impl_->mousePressed = 0;
+  return impl_->FormOpen() ? buttons : 0;
+}
 double TestHost::MouseX() { return impl_->mouseX; }
 double TestHost::MouseY() { return impl_->mouseY; }
 
@@ -431,14 +438,14 @@ std::string TestHost::FileDialog(const std::string& title, const std::string& st
   return answer;
 }
 
-int TestHost::MessageBox(const std::string& text, int style, const std::string& title) {
+int TestHost::MessageBox(const std::string& text, rt::MessageBoxStyle style, const std::string& title) {
   impl_->boxes.push_back({text, style, title});
   impl_->Record("MessageBox " + title);
   if (impl_->onMessageBox) impl_->onMessageBox(impl_->boxes.back());
   return 1;
 }
 
-void TestHost::PlaySound(const std::string& name, int flags) {
+void TestHost::PlaySound(const std::string& name, rt::SoundFlags flags) {
   impl_->Record("PlaySound " + name + " " + std::to_string(flags));
   impl_->Check(Op::PlaySound, name);
   if (assets::IsEmbeddedName(name) ? !impl_->KnownEmbedded(name) : !impl_->fs.Find(name)) Raise(rt::kErrFileNotFound);

@@ -24,7 +24,7 @@ enum class Op {
   LoadIcon, CreateForm, ControlCall,
 };
 
-// The recorded state of one control (and of the window, under "frm1").
+// The recorded state of one control (and of the window, under its own name).
 struct ControlState {
   std::string name;
   std::string kind;  // form, listbox, label, button, image, timer
@@ -53,7 +53,7 @@ struct DialogCall {
 
 struct MessageBoxCall {
   std::string text;
-  int style;
+  rt::MessageBoxStyle style;
   std::string title;
 };
 
@@ -127,6 +127,8 @@ class TestHost : public rt::Runtime {
 
   const std::vector<std::pair<std::string, int>>& soundsPlayed() const;
 
+  // The buttons down from now on; a button that goes down is latched until
+  // MouseButtons() is next asked, as the window's messages latch it.
   void SetMouse(double x, double y, int buttons);
 
   // Events. Each yield first runs the OnYield callback, then advances the
@@ -157,15 +159,16 @@ class TestHost : public rt::Runtime {
   bool formOpen() const;
 
   // Everything the program did that tests check the order of, one entry
-  // each: "ListNames.Enabled=0", "frm1.Enabled=1", "DoEvents",
-  // "PlaySound :thrmlpu2 1", "Rename <from> -> <to>", "Copy <from> -> <to>",
-  // "MakeFolder <path>", "ShellDelete <path> 6", "StartProcess <cmd>",
+  // each, controls by the names their definition gives them:
+  // "<control>.Enabled=0", "<window>.Enabled=1", "DoEvents",
+  // "PlaySound <name> <flags>", "Rename <from> -> <to>", "Copy <from> -> <to>",
+  // "MakeFolder <path>", "ShellDelete <path>", "StartProcess <cmd>",
   // "CloseHandle <n>", "MessageBox <title>", "FileDialog <title>",
-  // "tmr1.Interval=3000", "tmr1.Enabled=1", "frm1.BringToFront".
+  // "<timer>.Interval=3000", "<timer>.Enabled=1", "<window>.BringToFront".
   // A control's entry is written when the call changes it (not once the window
   // is closed); the other calls are written when they are made, also when
   // they then fail. The event yield also writes "<control>_Click" and
-  // "<timer>_Timer" before it runs those handlers, "frm1.Close" when the
+  // "<timer>_Timer" before it runs those handlers, "<window>.Close" when the
   // window closes; End() writes "End". Drawing is not written here.
   const std::vector<std::string>& events() const;
   void ClearEvents();
@@ -198,10 +201,10 @@ class TestHost : public rt::Runtime {
   void Rename(const std::string& from, const std::string& to) override;
   void Copy(const std::string& from, const std::string& to) override;
   void MakeFolder(const std::string& path) override;
-  void ShellDelete(const std::string& path, int mode) override;
+  void ShellDelete(const std::string& path) override;
   std::string ShortPath(const std::string& path) override;  // "~1" forms of long names; fails when missing
 
-  rt::FormControls CreateForm(const std::string& name, const rt::Handlers& handlers) override;
+  rt::Form* CreateForm(const std::string& name, const rt::Handlers& handlers) override;
   rt::Form* CurrentForm() override;
 
   int MouseButtons() override;
@@ -210,9 +213,9 @@ class TestHost : public rt::Runtime {
 
   std::string FileDialog(const std::string& title, const std::string& startPath,
                          const std::string& proposedName) override;
-  int MessageBox(const std::string& text, int style, const std::string& title) override;
+  int MessageBox(const std::string& text, rt::MessageBoxStyle style, const std::string& title) override;
 
-  void PlaySound(const std::string& name, int flags) override;
+  void PlaySound(const std::string& name, rt::SoundFlags flags) override;  // never waits
   rt::IconRef LoadIconPicture(const std::string& name, int width, int height) override;
 
   rt::StartedProcess StartProcess(const std::string& commandLine,

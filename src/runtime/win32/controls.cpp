@@ -110,7 +110,7 @@ void ListBoxControl::Clear() {
 }
 
 std::string ListBoxControl::Item(int index) const {
-  if (index < 0 || index >= static_cast<int>(items_.size())) Raise(rt::kErrBadIndex, "Invalid property array index");
+  if (index < 0 || index >= static_cast<int>(items_.size())) Raise(rt::kErrInvalidIndex);
   return items_[static_cast<std::size_t>(index)];
 }
 
@@ -126,7 +126,7 @@ void ListBoxControl::SetListIndex(int index) {
   if (hwnd_ == nullptr) return;
   const int count = static_cast<int>(items_.size());
   if (count == 0 && index <= 0) return;  // nothing to select: stays -1
-  if (index < -1 || index >= count) Raise(rt::kErrBadPropertyValue, "Invalid property value");
+  if (index < -1 || index >= count) Raise(rt::kErrInvalidParameter);
   SendMessageW(hwnd_, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
   listIndex_ = index;
 }
@@ -208,7 +208,7 @@ void TimerControl::SetEnabled(bool on) {
 
 void TimerControl::SetInterval(int milliseconds) {
   if (hwnd_ == nullptr) return;
-  if (milliseconds < 0 || milliseconds > 65535) Raise(rt::kErrBadPropertyValue, "Invalid property value");
+  if (milliseconds < 0 || milliseconds > 65535) Raise(rt::kErrInvalidParameter);
   interval_ = milliseconds;
   Arm();
 }

@@ -29,8 +29,8 @@ class FormChild {
   // The window is being destroyed: keep the last values, act no more.
   virtual void Detach() { hwnd_ = nullptr; }
 
-  // The program's handler for the control's event ("BrowseJK_Click",
-  // "tmr1_Timer"), empty when it has none.
+  // The program's handler for the control's event ("<control>_Click",
+  // "<timer>_Timer"), empty when it has none.
   std::string handler;
 
  protected:

@@ -9,10 +9,10 @@ namespace win32host {
 
 namespace {
 constexpr std::size_t kBufferSize = 64 * 1024;
-constexpr DWORD kErrBadFileMode = 54;
 
-[[noreturn]] void BadChannel() { Raise(rt::kErrBadChannel, "Bad file name or number"); }
-[[noreturn]] void PastEnd() { Raise(rt::kErrHandleEof, "Input past end of file"); }
+[[noreturn]] void BadChannel() { Raise(rt::kErrBadChannel); }
+[[noreturn]] void PastEnd() { Raise(rt::kErrHandleEof); }
+[[noreturn]] void WrongMode() { Raise(rt::kErrWrongMode); }
 }  // namespace
 
 struct FileChannels::Channel {
@@ -58,7 +58,7 @@ void FileChannels::Open(int channel, const std::string& path, rt::OpenMode mode)
 
 void FileChannels::Close(int channel) {
   if (channel < 1 || channel > 255) BadChannel();
-  channels_[channel].reset();
+  channels_[channel].reset();  // not open: nothing to do
 }
 
 void FileChannels::CloseAll() {
@@ -72,7 +72,7 @@ FileChannels::Channel& FileChannels::Use(int channel) {
 
 FileChannels::Channel& FileChannels::UseForInput(int channel) {
   Channel& c = Use(channel);
-  if (c.mode != rt::OpenMode::Input) Raise(kErrBadFileMode, "Bad file mode");
+  if (c.mode != rt::OpenMode::Input) WrongMode();
   return c;
 }
 
@@ -153,7 +153,7 @@ void FileChannels::Seek(int channel, std::int64_t offset) {
 
 void FileChannels::Write(int channel, const std::string& bytes) {
   Channel& c = Use(channel);
-  if (c.mode != rt::OpenMode::Output) Raise(kErrBadFileMode, "Bad file mode");
+  if (c.mode != rt::OpenMode::Output) WrongMode();
   if (!WriteAll(c.file, bytes.data(), bytes.size())) RaiseLastError();
 }
 

@@ -31,7 +31,10 @@ std::string FolderListing::Dir(const std::string& pattern, int attributes) {
   HANDLE h = FindFirstFileA(query.c_str(), &found);
   if (h == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
-    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_NO_MORE_FILES)
+    // Nothing there: no such folder, a file in its place (Wine answers
+    // "invalid name" for that, Windows "not a folder"), or no match.
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_NO_MORE_FILES ||
+        error == ERROR_INVALID_NAME || error == ERROR_DIRECTORY)
       return std::string();
     Raise(error);
   }

@@ -67,7 +67,6 @@ FormWindow::FormWindow(const assets::FormDefinition& definition, const rt::Handl
   surface_.Resize(clientWidth_, clientHeight_, back_);
   if (!enabled_) EnableWindow(hwnd_, FALSE);
 
-  controls_.frm1 = this;
   try {
     CreateControls(definition);
   } catch (...) {
@@ -87,36 +86,37 @@ void FormWindow::CreateControls(const assets::FormDefinition& definition) {
     const std::string event = e.name + (e.kind == "timer" ? "_Timer" : "_Click");
     const bool hasHandler = handlers_.count(event) != 0;
     std::unique_ptr<FormChild> child;
+    rt::Control* control = nullptr;
+    auto keep = [&](auto made) {
+      control = made.get();
+      child = std::move(made);
+    };
     if (e.kind == "listbox") {
-      auto c = std::make_unique<ListBoxControl>(hwnd_, id, e);
-      if (e.name == "ListNames") controls_.ListNames = c.get();
-      child = std::move(c);
+      keep(std::make_unique<ListBoxControl>(hwnd_, id, e));
     } else if (e.kind == "label") {
-      auto c = std::make_unique<TextLabel>(hwnd_, id, e, hasHandler);
-      if (e.name == "JKPaths") controls_.JKPaths = c.get();
-      if (e.name == "lbl1") controls_.lbl1 = c.get();
-      child = std::move(c);
+      keep(std::make_unique<TextLabel>(hwnd_, id, e, hasHandler));
     } else if (e.kind == "button") {
-      auto c = std::make_unique<ButtonControl>(hwnd_, id, e);
-      if (e.name == "BrowseJK") controls_.BrowseJK = c.get();
-      child = std::move(c);
+      keep(std::make_unique<ButtonControl>(hwnd_, id, e));
     } else if (e.kind == "image") {
-      auto c = std::make_unique<ImageControl>(hwnd_, id, e);
-      if (e.name == "img1") controls_.img1 = c.get();
-      child = std::move(c);
+      keep(std::make_unique<ImageControl>(hwnd_, id, e));
     } else if (e.kind == "timer") {
       auto c = std::make_unique<TimerControl>(hwnd_, static_cast<UINT_PTR>(id), e, events_);
-      if (e.name == "tmr1") controls_.tmr1 = c.get();
       timers_.push_back(c.get());
-      child = std::move(c);
+      keep(std::move(c));
     } else {
-      Raise(rt::kErrInvalidData, "Unknown control kind in the window definition: " + e.kind);
+      Raise(rt::kErrInvalidData);  // a kind this host does not make
     }
     if (hasHandler) child->handler = event;
     childByName_[e.name] = child.get();
+    controlByName_[e.name] = control;
     children_.push_back(std::move(child));
     ++id;
   }
+}
+
+rt::Control* FormWindow::FindControl(const std::string& name) {
+  auto it = controlByName_.find(name);
+  return it == controlByName_.end() ? nullptr : it->second;
 }
 
 HWND FormWindow::ControlWindow(const std::string& name) const {
@@ -154,15 +154,21 @@ void FormWindow::SetVisible(bool visible) {
     ShowWindow(hwnd_, SW_HIDE);
     return;
   }
-  ShowWindow(hwnd_, windowState_ == 2 ? SW_SHOWMAXIMIZED : windowState_ == 1 ? SW_SHOWMINIMIZED : SW_SHOW);
+  ShowWindow(hwnd_, windowState_ == rt::kWindowMaximised   ? SW_SHOWMAXIMIZED
+                    : windowState_ == rt::kWindowMinimised ? SW_SHOWMINIMIZED
+                                                           : SW_SHOW);
   UpdateWindow(hwnd_);
 }
 
-void FormWindow::SetWindowState(int state) {
+void FormWindow::SetWindowState(rt::WindowState state) {
   if (hwnd_ == nullptr) return;
-  if (state < 0 || state > 2) Raise(rt::kErrBadPropertyValue, "Invalid property value");
+  if (state != rt::kWindowNormal && state != rt::kWindowMinimised && state != rt::kWindowMaximised)
+    Raise(rt::kErrInvalidParameter);
   windowState_ = state;
-  if (visible_) ShowWindow(hwnd_, state == 2 ? SW_MAXIMIZE : state == 1 ? SW_MINIMIZE : SW_RESTORE);
+  if (visible_)
+    ShowWindow(hwnd_, state == rt::kWindowMaximised   ? SW_MAXIMIZE
+                      : state == rt::kWindowMinimised ? SW_MINIMIZE
+                                                      : SW_RESTORE);
 }
 
 void FormWindow::SetIcon(const rt::IconRef& icon) { ShowIcon(ICON_BIG, icon, &icon_); }

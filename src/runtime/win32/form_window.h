@@ -28,7 +28,6 @@ class FormWindow : public rt::Form {
   FormWindow(const FormWindow&) = delete;
   FormWindow& operator=(const FormWindow&) = delete;
 
-  rt::FormControls controls() const { return controls_; }
   bool alive() const { return hwnd_ != nullptr; }
   HWND window() const { return hwnd_; }
 
@@ -40,7 +39,7 @@ class FormWindow : public rt::Form {
   double UnitsPerPixelX() const override { return kTwipsPerPixel; }
   double UnitsPerPixelY() const override { return kTwipsPerPixel; }
   void SetVisible(bool visible) override;
-  void SetWindowState(int state) override;
+  void SetWindowState(rt::WindowState state) override;
   void SetIcon(const rt::IconRef& icon) override;
   void SetSmallIcon(const rt::IconRef& icon) override;
   void BringToFront() override;
@@ -48,6 +47,7 @@ class FormWindow : public rt::Form {
   void Point(double x, double y) override;
   void Line(double x1, double y1, double x2, double y2) override;
   void DrawText(double x, double y, const std::string& text) override;
+  rt::Control* FindControl(const std::string& name) override;
 
   // The buttons down now, and a press that was let go before anyone asked
   // (a quick click between two yields still counts once).
@@ -81,12 +81,12 @@ class FormWindow : public rt::Form {
   rt::Colour drawColour_ = 0;
   std::vector<std::unique_ptr<FormChild>> children_;
   std::map<std::string, FormChild*> childByName_;
+  std::map<std::string, rt::Control*> controlByName_;  // the same children, as the program sees them
   std::vector<TimerControl*> timers_;
-  rt::FormControls controls_;
   rt::IconRef icon_, smallIcon_;  // the window holds the icons it shows
   bool enabled_ = true;
   bool visible_ = false;
-  int windowState_ = 0;
+  rt::WindowState windowState_ = rt::kWindowNormal;
   int clientWidth_ = 0;
   int clientHeight_ = 0;
   int buttons_ = 0;

@@ -21,10 +21,6 @@ std::string SystemErrorText(std::uint32_t number) {
 
 void Raise(std::uint32_t number) { throw rt::Error(static_cast<std::int32_t>(number), SystemErrorText(number)); }
 
-void Raise(std::uint32_t number, const std::string& text) {
-  throw rt::Error(static_cast<std::int32_t>(number), text);
-}
-
 void RaiseLastError() {
   DWORD number = GetLastError();
   if (number == 0) number = ERROR_GEN_FAILURE;  // failed without saying why

@@ -10,7 +10,6 @@ namespace win32host {
 std::string SystemErrorText(std::uint32_t number);
 
 [[noreturn]] void Raise(std::uint32_t number);
-[[noreturn]] void Raise(std::uint32_t number, const std::string& text);
 [[noreturn]] void RaiseLastError();  // reads GetLastError() first thing
 
 // A path that Windows cannot take whole (a NUL byte inside would cut it

@@ -63,24 +63,29 @@ bool WinHost::FileExists(const std::string& path) { return win32host::FileExists
 void WinHost::Rename(const std::string& from, const std::string& to) { win32host::Rename(from, to); }
 void WinHost::Copy(const std::string& from, const std::string& to) { win32host::Copy(from, to); }
 void WinHost::MakeFolder(const std::string& path) { win32host::MakeFolder(path); }
-// The mode is the caller's wish for a silent, unconfirmed delete, which is
-// the only kind this host makes.
-void WinHost::ShellDelete(const std::string& path, int /*mode*/) { win32host::ShellDelete(path); }
+void WinHost::ShellDelete(const std::string& path) { win32host::ShellDelete(path); }
 std::string WinHost::ShortPath(const std::string& path) { return win32host::ShortPath(path); }
 
 // ---- Window -----------------------------------------------------------------------------
 
-rt::FormControls WinHost::CreateForm(const std::string& name, const rt::Handlers& handlers) {
+rt::Form* WinHost::CreateForm(const std::string& name, const rt::Handlers& handlers) {
   if (OpenForm() != nullptr) Raise(rt::kErrAlreadyExists);
   const Bytes bytes = EmbeddedBytes(":{" + name);
+  return CreateFormFrom(name, std::string(reinterpret_cast<const char*>(bytes.data), bytes.size), handlers);
+}
+
+rt::Form* WinHost::CreateFormFrom(const std::string& name, const std::string& text,
+                                  const rt::Handlers& handlers) {
+  if (OpenForm() != nullptr) Raise(rt::kErrAlreadyExists);
   assets::FormDefinition definition;
   try {
-    definition = assets::ParseFormDefinition(std::string(reinterpret_cast<const char*>(bytes.data), bytes.size));
-  } catch (const std::runtime_error& e) {
-    Raise(rt::kErrInvalidData, e.what());
+    definition = assets::ParseFormDefinition(text);
+  } catch (const std::runtime_error&) {
+    Raise(rt::kErrInvalidData);
   }
+  if (definition.form.name != name) Raise(rt::kErrInvalidData);  // the definition of another window
   forms_.push_back(std::make_unique<FormWindow>(definition, handlers, events_));
-  return forms_.back()->controls();
+  return forms_.back().get();
 }
 
 FormWindow* WinHost::OpenForm() const {
@@ -113,7 +118,7 @@ std::string WinHost::FileDialog(const std::string& title, const std::string& sta
   return ShowFileDialog(form != nullptr ? form->window() : nullptr, title, startPath, proposedName);
 }
 
-int WinHost::MessageBox(const std::string& text, int style, const std::string& title) {
+int WinHost::MessageBox(const std::string& text, rt::MessageBoxStyle style, const std::string& title) {
   FormWindow* form = OpenForm();
   HWND owner = form != nullptr && IsWindowEnabled(form->window()) ? form->window() : nullptr;
   return ShowMessageBox(owner, text, style, title);
@@ -121,7 +126,9 @@ int WinHost::MessageBox(const std::string& text, int style, const std::string& t
 
 // ---- Sound, icons, processes ------------------------------------------------------------------
 
-void WinHost::PlaySound(const std::string& name, int /*flags*/) { PlayEmbeddedSound(name); }
+void WinHost::PlaySound(const std::string& name, rt::SoundFlags flags) {
+  PlayEmbeddedSound(name, (flags & rt::kSoundAsync) != 0);
+}
 
 rt::IconRef WinHost::LoadIconPicture(const std::string& name, int width, int height) {
   return win32host::LoadIconPicture(name, width, height);

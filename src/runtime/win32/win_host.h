@@ -45,10 +45,14 @@ class WinHost : public rt::Runtime {
   void Rename(const std::string& from, const std::string& to) override;
   void Copy(const std::string& from, const std::string& to) override;
   void MakeFolder(const std::string& path) override;
-  void ShellDelete(const std::string& path, int mode) override;
+  void ShellDelete(const std::string& path) override;
   std::string ShortPath(const std::string& path) override;
 
-  rt::FormControls CreateForm(const std::string& name, const rt::Handlers& handlers) override;
+  rt::Form* CreateForm(const std::string& name, const rt::Handlers& handlers) override;
+  // CreateForm with the definition given as its text (the host's tests give
+  // it broken ones).
+  rt::Form* CreateFormFrom(const std::string& name, const std::string& definition,
+                           const rt::Handlers& handlers);
   rt::Form* CurrentForm() override;
 
   int MouseButtons() override;
@@ -57,9 +61,9 @@ class WinHost : public rt::Runtime {
 
   std::string FileDialog(const std::string& title, const std::string& startPath,
                          const std::string& proposedName) override;
-  int MessageBox(const std::string& text, int style, const std::string& title) override;
+  int MessageBox(const std::string& text, rt::MessageBoxStyle style, const std::string& title) override;
 
-  void PlaySound(const std::string& name, int flags) override;
+  void PlaySound(const std::string& name, rt::SoundFlags flags) override;
   rt::IconRef LoadIconPicture(const std::string& name, int width, int height) override;
 
   rt::StartedProcess StartProcess(const std::string& commandLine, const std::string& workingFolder) override;

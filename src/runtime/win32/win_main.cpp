@@ -14,12 +14,12 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   try {
     glimmerfen::Main(host);
   } catch (const rt::Error& e) {
-    host.MessageBox("Run-time error '" + std::to_string(e.number()) + "':\r\n\r\n" + e.text(), MB_OK | MB_ICONSTOP,
+    host.MessageBox("Run-time error '" + std::to_string(e.number()) + "':\r\n\r\n" + e.text(), rt::kBoxStop,
                     host.ProgramTitle());
     host.End();
   } catch (const std::exception& e) {
     host.MessageBox("Run-time error '51':\r\n\r\nInternal error (" + std::string(e.what()) + ")",
-                    MB_OK | MB_ICONSTOP, host.ProgramTitle());
+                    rt::kBoxStop, host.ProgramTitle());
     host.End();
   }
   return 0;
