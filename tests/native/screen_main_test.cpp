@@ -103,7 +103,8 @@ TEST_F(MainTest, AWindowGoneWhileTheGameRunsSleepsOnTheGameAndRestoresAtItsEnd) 
   const auto& events = host.events();
   const auto gone = std::find(events.begin(), events.end(), "frm1.Destroy");
   ASSERT_NE(gone, events.end());
-  const long waits = std::count_if(gone, events.end(), [](const std::string& e) { return e.rfind("Wait", 0) == 0; });
+  const long waits =
+      std::count_if(gone, events.end(), [](const std::string& e) { return e.rfind("WaitForProcess", 0) == 0; });
   // A yield of 16 ms after every poll would have run 3,750 times.
   EXPECT_GE(waits, 60);
   EXPECT_LE(host.yields() - destroyedAt, 62);

@@ -308,8 +308,8 @@ void MemoryFs::RemoveFile(const std::string& path) {
   if (!a.parts.valid) RaiseBadTarget(a.parts);
   if (!a.parent) Raise(rt::kErrPathNotFound);
   if (!a.node) Raise(rt::kErrFileNotFound);
-  if (a.IsRoot() || a.node->IsFolder() || (a.node->attributes & rt::kAttrReadOnly) || TouchesProtected(a.parts))
-    Raise(rt::kErrAccessDenied);
+  const bool readOnly = (a.node->attributes & rt::kAttrReadOnly) != 0;
+  if (a.IsRoot() || a.node->IsFolder() || readOnly || TouchesProtected(a.parts)) Raise(rt::kErrAccessDenied);
   Unlink(*a.parent, *a.node);
 }
 

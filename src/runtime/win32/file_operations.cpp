@@ -28,7 +28,8 @@ void DeleteTree(const std::string& path) {
     RaiseLastError();
   }
   // The shell deletes read-only entries too.
-  if (attributes & FILE_ATTRIBUTE_READONLY) SetFileAttributesA(path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
+  if (attributes & FILE_ATTRIBUTE_READONLY)
+    SetFileAttributesA(path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
   if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
     if (!DeleteFileA(path.c_str())) RaiseLastError();
     return;
@@ -91,7 +92,8 @@ void Rename(const std::string& from, const std::string& to) {
 void RenameOver(const std::string& from, const std::string& to) {
   CheckPath(from);
   CheckPath(to);
-  if (!MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) RaiseLastError();
+  const DWORD flags = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
+  if (!MoveFileExA(from.c_str(), to.c_str(), flags)) RaiseLastError();
 }
 
 void RemoveFile(const std::string& path) {
