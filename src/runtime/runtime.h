@@ -268,6 +268,10 @@ class Runtime {
   virtual int GetAttributes(const std::string& path) = 0;  // throws when missing
   virtual bool FileExists(const std::string& path) = 0;  // any entry, folder too
   virtual void Rename(const std::string& from, const std::string& to) = 0;  // never replaces
+  // Puts from in to's place in one step, replacing a file there (never a
+  // folder); what it moves is on the disk when it returns.
+  virtual void RenameOver(const std::string& from, const std::string& to) = 0;
+  virtual void RemoveFile(const std::string& path) = 0;  // a file, not a folder; throws when missing
   virtual void Copy(const std::string& from, const std::string& to) = 0;  // replaces
   virtual void MakeFolder(const std::string& path) = 0;
   // Deletes a folder with its contents through the shell, silently and
@@ -308,6 +312,10 @@ class Runtime {
                                       const std::string& workingFolder) = 0;
   virtual bool GetExitCodeProcess(Handle process, std::uint32_t* exitCode) = 0;
   virtual bool ProcessEnded(Handle process) = 0;  // a wait of zero milliseconds
+  // Sleeps until the process ends, a message arrives for the program or the
+  // time has passed, and tells whether the process has ended; runs no
+  // handler. A process of 0 waits for messages and time alone.
+  virtual bool WaitForProcess(Handle process, int milliseconds) = 0;
   virtual bool CloseHandle(Handle handle) = 0;
 
   // Events: runs the handlers of what is due, shows what was drawn once,

@@ -15,6 +15,10 @@ namespace glimmerfen {
 
 namespace {
 
+// The longest sleep on a game whose window is gone; its end, or a message,
+// wakes it sooner.
+constexpr int kGameWaitMs = 1000;
+
 // Without the modification's archive there is nothing to start.
 void CheckDataArchive(rt::Runtime& rt) {
   const std::string folder = rt.ProgramFolder();
@@ -77,10 +81,12 @@ void Main(rt::Runtime& rt) {
 
   // The switched-off window refuses to close while a game runs; should it be
   // gone all the same, keep watching the game and undo the preparations once
-  // it has ended, so no profile stays hidden.
+  // it has ended, so no profile stays hidden. Without a window nothing paces
+  // the yield, so sleep on the game between polls instead of spinning.
   while (IsSet(p.GameRunning)) {
     rt.DoEvents();
     PollGame(p);
+    if (IsSet(p.GameRunning)) rt.WaitForProcess(p.GameProcess, kGameWaitMs);
   }
 
   CloseDebugLog(p);

@@ -46,16 +46,26 @@ void ReadConfigFile(Program& p) {
 
 void WriteConfigFile(Program& p) {
   const std::string path = ConfigFilePath(p);
+  // The new line is made whole beside the old file and put in its place in
+  // one step, so a write that fails part-way (a full disk) keeps the old one.
+  const std::string fresh = path + ".new";
   try {
-    p.rt.Open(kConfigChannel, path, rt::OpenMode::Output);
+    p.rt.Open(kConfigChannel, fresh, rt::OpenMode::Output);
   } catch (const rt::Error&) {
     return;  // a write-protected folder: keep what is there
   }
   try {
     p.rt.PrintLine(kConfigChannel, p.GameExePath);
+    p.rt.Close(kConfigChannel);
+    p.rt.RenameOver(fresh, path);
   } catch (const rt::Error&) {
+    rt::CloseQuietly(p.rt, kConfigChannel);
+    try {
+      p.rt.RemoveFile(fresh);
+    } catch (const rt::Error&) {
+      // Left for the next write, which starts it afresh; nothing reads it.
+    }
   }
-  rt::CloseQuietly(p.rt, kConfigChannel);
 }
 
 }  // namespace glimmerfen

@@ -23,8 +23,9 @@ std::string ConfigFilePath(Program& p);
 // the four records of the read. Any bytes in the file are taken as they are.
 void ReadConfigFile(Program& p);
 
-// Writes GameExePath as the file's one line. A failed write leaves the
-// earlier file, or none, for the next run.
+// Writes GameExePath as the file's one line, through "<ConfigFile>.new"
+// that then takes its place. A failed write leaves the earlier file, or
+// none, for the next run.
 void WriteConfigFile(Program& p);
 
 }  // namespace glimmerfen

@@ -12,7 +12,7 @@ import time
 import zlib
 
 from harness import (PLAYERS, REPO, STANDIN_FILES, Skip, check, check_equal, folder_tree, main,
-                     pixel_places, program_pictures, uses_pointer, wait_until, windows_path)
+                     pixel_places, program_pictures, unescape, uses_pointer, wait_until, windows_path)
 
 LINE_BREAKS = ("\r\n", "\r", "\n")
 
@@ -539,6 +539,58 @@ def unreadable_players_folder(s):
     check_equal(s.config_files(), configs, "config files after the run")
 
 
+ERROR_SHARING_VIOLATION = 32
+ERROR_ALREADY_EXISTS = 183
+
+
+@uses_pointer
+def held_name_sound(s):
+    """Another program still holds the name sound when the game ends: the
+    failed delete's record names the system's real reason, the folder stays,
+    and the next game still gets its name sound."""
+    exe, view, game_before, mod_before = ready_to_start(s, ["Nullwick", "Alpha"])
+    folder = windows_path(s.mod)
+    sound = NAME_SOUND.read_bytes()
+    s.configure_standin(exit_after_ms=0, hold_name_sound=True)
+    press_start(s, view)
+    holding = wait_until(s.name_sound_holding, 30, "the holder of the name sound")
+    check_equal(holding.get("held"), "1", f"the holder holds curname.wav ({holding})")
+    check(int(holding["pid"]) not in [w[0] for w in s.windows()], "the holder is the program itself")
+
+    s.stop_standin()
+    wait_until(s.standin_exit, 30, "the stand-in's end")
+    wait_restored(s, game_before)
+
+    def text_of(number):
+        return unescape(s.act("errortext", str(number)))
+
+    reason = text_of(ERROR_SHARING_VIOLATION)
+    print(f"the system's text for {ERROR_SHARING_VIOLATION}: {reason!r}")
+    deleted = f"ERROR: Was unable to delete folder...\r{folder}\\sound\r{reason}"
+    records = startup_records_of(exe) + [players_folder(exe).encode("latin-1"), deleted.encode("latin-1")]
+    check_equal(s.wait_debug(records), records, "debug records after the game")
+    check((s.mod / "sound" / "curname.wav").read_bytes() == sound, "the held name sound is still in place")
+
+    # The holder lets go; the next game meets the folder that stayed.
+    s.release_name_sound()
+    s.clear_standin()
+    s.configure_standin(exit_after_ms=0)
+    _, report = press_start(s, view)
+    check_equal((report["name_sound_size"], report["name_sound_crc32"]),
+                (str(len(sound)), f"{zlib.crc32(sound):08x}"), "the second game's name sound")
+    created = f"ERROR: Was unable to create folder...\r{folder}\\sound\r{text_of(ERROR_ALREADY_EXISTS)}"
+    records += [players_folder(exe).encode("latin-1"), created.encode("latin-1")]
+    check_equal(s.wait_debug(records), records, "debug records at the second start")
+    s.stop_standin()
+    wait_until(s.standin_exit, 30, "the second game's end")
+    wait_restored(s, game_before)
+    check_undone(s, mod_before, "after the second game")
+
+    s.act("close", "Glimmerfen")
+    check_equal(s.wait_exit(), 0, "exit code after closing the window")
+    check_equal(s.debug_records(), records, "debug records at the end")
+
+
 GAMES_IN_A_ROW = 20
 HANDLE_SLACK = 8
 
@@ -596,6 +648,7 @@ CASES = {
     "twenty_games": twenty_games,
     "unreadable_player_folders": unreadable_player_folders,
     "unreadable_players_folder": unreadable_players_folder,
+    "held_name_sound": held_name_sound,
 }
 
 if __name__ == "__main__":

@@ -237,7 +237,9 @@ def pointer_at(env):
 # ---- the stand-in game --------------------------------------------------------
 
 STANDIN_FILES = ("standin-report.txt", "standin-report.tmp", "standin-config.txt",
-                 "standin-stop", "standin-exit.txt", "standin-exit.tmp")
+                 "standin-stop", "standin-exit.txt", "standin-exit.tmp",
+                 "standin-holding.txt", "standin-holding.tmp", "standin-release",
+                 "standin-released.txt", "standin-released.tmp")
 
 
 def read_fields(path):
@@ -481,8 +483,20 @@ class Session:
 
     # ---- the stand-in ----------------------------------------------------
 
-    def configure_standin(self, exit_after_ms=0):
-        (self.game / "standin-config.txt").write_bytes(f"exit_after_ms={exit_after_ms}\r\n".encode())
+    def configure_standin(self, exit_after_ms=0, hold_name_sound=False):
+        (self.game / "standin-config.txt").write_bytes(
+            f"exit_after_ms={exit_after_ms}\r\nhold_name_sound={int(hold_name_sound)}\r\n".encode())
+
+    def name_sound_holding(self):
+        """What the stand-in's holder of the name sound reports once it has
+        tried to open it; None before."""
+        return read_fields(self.game / "standin-holding.txt")
+
+    def release_name_sound(self):
+        """Lets the holder close the name sound; gives its report once it has."""
+        (self.game / "standin-release").write_bytes(b"")
+        return wait_until(lambda: read_fields(self.game / "standin-released.txt"), 30,
+                          "the holder letting go of the name sound")
 
     def standin_report(self):
         return read_fields(self.game / "standin-report.txt")

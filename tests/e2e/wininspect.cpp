@@ -22,6 +22,7 @@
 //                                  the control there (0: the window itself)
 //     list                         every top-level window: pid, visible, title
 //     shortpath PATH               the system's short form of a path
+//     errortext NUMBER             the system's text for an error number
 //
 // --exe-in keeps to windows of processes whose program file lies under FOLDER,
 // so tests that share one Wine prefix never act on each other's windows.
@@ -480,11 +481,24 @@ BOOL CALLBACK PrintTop(HWND hwnd, LPARAM) {
   return TRUE;
 }
 
+int ErrorText(unsigned long number) {
+  char* text = nullptr;
+  const DWORD n = FormatMessageA(
+      FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS | FORMAT_MESSAGE_ALLOCATE_BUFFER, nullptr, number, 0,
+      reinterpret_cast<char*>(&text), 0, nullptr);
+  std::string s = n != 0 && text != nullptr ? std::string(text, n) : "";
+  if (text != nullptr) LocalFree(text);
+  while (!s.empty() && (s.back() == '\r' || s.back() == '\n' || s.back() == ' ')) s.pop_back();
+  if (s.empty()) return 1;
+  std::printf("%s\n", Escaped(s).c_str());
+  return 0;
+}
+
 int Usage() {
   std::fprintf(stderr,
                "usage: wininspect [--exe-in FOLDER] wait|gone TITLE MS | press TITLE BUTTON |\n"
                "       filedialog TITLE PATH | close|cputime|handles|client|enabled|controls TITLE |\n"
-               "       item TITLE TEXT | at X Y | list | shortpath PATH\n");
+               "       item TITLE TEXT | at X Y | list | shortpath PATH | errortext NUMBER\n");
   return 2;
 }
 
@@ -521,6 +535,8 @@ int main(int argc, char** argv) {
     rc = Client(args[1]);
   } else if (cmd == "shortpath" && n == 2) {
     rc = ShortPath(args[1]);
+  } else if (cmd == "errortext" && n == 2) {
+    rc = ErrorText(std::strtoul(args[1].c_str(), nullptr, 10));
   } else if (cmd == "enabled" && n == 2) {
     rc = Enabled(args[1]);
   } else if (cmd == "controls" && n == 2) {

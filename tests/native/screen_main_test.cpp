@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <stdexcept>
 
 #include "program_fixture.h"
@@ -78,6 +79,41 @@ TEST_F(MainTest, AWriteProtectedProgramFolderDoesNotStopTheProgram) {
   RunMain(20);
   EXPECT_EQ(host.yields(), 20);
   EXPECT_FALSE(host.Exists(Mod("debug")));
+}
+
+TEST_F(MainTest, AWindowGoneWhileTheGameRunsSleepsOnTheGameAndRestoresAtItsEnd) {
+  AddGame({"Nullwick", "Zed"});
+  host.AddFile(ConfigPath(), std::string(kGameExe) + "\r\n");
+  testhost::ProcessScript played;
+  played.runsForMs = 60000;  // a minute of play
+  long long startedAtMs = -1;
+  played.onStart = [&] { startedAtMs = host.clockMs(); };
+  host.SetNextProcess(played);
+  long destroyedAt = -1;
+  host.OnYield([&](long n) {
+    if (n == 400) host.SetMouse(672 + 41, 504 + 20, 1);  // the start picture at rest
+    if (n == 401) host.SetMouse(0, 0, 0);
+    if (startedAtMs >= 0 && destroyedAt < 0) {
+      host.QueueDestroy();
+      destroyedAt = n;
+    }
+  });
+  Main(host);
+
+  ASSERT_GE(startedAtMs, 0);
+  const auto& events = host.events();
+  const auto gone = std::find(events.begin(), events.end(), "frm1.Destroy");
+  ASSERT_NE(gone, events.end());
+  const long waits =
+      std::count_if(gone, events.end(), [](const std::string& e) { return e.rfind("WaitForProcess", 0) == 0; });
+  // A yield of 16 ms after every poll would have run 3,750 times.
+  EXPECT_GE(waits, 60);
+  EXPECT_LE(host.yields() - destroyedAt, 62);
+  EXPECT_GE(host.clockMs() - startedAtMs, 60000);
+  // Undone once the game had ended: handle closed, profiles back, sound gone.
+  EXPECT_EQ(host.openProcessHandles(), 0);
+  EXPECT_TRUE(host.Exists(std::string(kPlayersFolder) + "Zed\\Zed.plr"));
+  EXPECT_FALSE(host.Exists(Mod("sound")));
 }
 
 TEST_F(MainTest, TheFirstPassDrawsNothingAndDrawingStartsWithTheSecond) {

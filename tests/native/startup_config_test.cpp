@@ -1,5 +1,8 @@
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <random>
+#include <vector>
 
 #include "program_fixture.h"
 #include "startup/debug_log.h"
@@ -66,6 +69,64 @@ TEST_F(ConfigFileTest, WriteLeavesOneLineThatReadsBackUnchanged) {
   ReadConfigFile(p);
   EXPECT_EQ(p.GameExePath, "C:\\Program Files\\A, B\\JK.EXE ");
 }
+
+TEST_F(ConfigFileTest, AWriteGoesThroughATemporaryFileThatTakesTheOldOnesPlaceAndLeavesNothingBehind) {
+  host.AddFile(ConfigPath(), "D:\\Old\\JK.EXE\r\n");
+  p.GameExePath = kGameExe;
+  WriteConfigFile(p);
+  EXPECT_EQ(host.events(), std::vector<std::string>{"RenameOver " + ConfigPath() + ".new -> " + ConfigPath()});
+  EXPECT_EQ(host.Snapshot(kModFolder), (std::map<std::string, std::string>{
+                                           {Mod("glimmerfen.gob"), "GOB "},
+                                           {ConfigPath(), std::string(kGameExe) + "\r\n"}}));
+  EXPECT_EQ(host.openChannels(), 0);
+}
+
+// A write that fails at any step leaves the earlier ConfigFile byte for byte.
+struct FailedWrite {
+  const char* name;
+  std::function<void(testhost::TestHost&)> fail;
+  bool temporaryLeft = false;  // its removal failed too: left for the next write
+};
+void PrintTo(const FailedWrite& c, std::ostream* os) { *os << c.name; }
+
+class ConfigFileFailedWriteTest : public ProgramTest, public ::testing::WithParamInterface<FailedWrite> {};
+
+TEST_P(ConfigFileFailedWriteTest, KeepsTheEarlierFileWhole) {
+  const std::string earlier = "D:\\Old, Games\\JK.EXE\r\nsecond line\r\n";
+  host.AddFile(ConfigPath(), earlier);
+  auto before = host.Snapshot(kModFolder);
+  GetParam().fail(host);
+  p.GameExePath = kGameExe;
+  WriteConfigFile(p);
+  if (GetParam().temporaryLeft) before[ConfigPath() + ".new"] = std::string(kGameExe) + "\r\n";
+  EXPECT_EQ(host.Snapshot(kModFolder), before);
+  EXPECT_EQ(host.ReadFile(ConfigPath()), earlier);
+  EXPECT_EQ(host.openChannels(), 0);
+
+  // The next write, with nothing failing, takes the new path.
+  host.ClearFailures();
+  host.SetWriteProtected(kModFolder, false);
+  WriteConfigFile(p);
+  EXPECT_EQ(host.ReadFile(ConfigPath()), std::string(kGameExe) + "\r\n");
+  EXPECT_FALSE(host.Exists(ConfigPath() + ".new"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, ConfigFileFailedWriteTest,
+    ::testing::Values(
+        FailedWrite{"OpenOfTheTemporaryFile", [](testhost::TestHost& h) { h.FailNext(testhost::Op::Open); }},
+        FailedWrite{"Print", [](testhost::TestHost& h) { h.FailNext(testhost::Op::Write, 112); }},  // disk full
+        FailedWrite{"Close", [](testhost::TestHost& h) { h.FailNext(testhost::Op::Close, 112); }},
+        FailedWrite{"Replace", [](testhost::TestHost& h) { h.FailNext(testhost::Op::RenameOver, 32); }},
+        FailedWrite{"ReplaceAndTheCleanUp",
+                    [](testhost::TestHost& h) {
+                      h.FailNext(testhost::Op::RenameOver);
+                      h.FailNext(testhost::Op::RemoveFile);
+                    },
+                    true},
+        FailedWrite{"WriteProtectedFolder",
+                    [](testhost::TestHost& h) { h.SetWriteProtected(kModFolder, true); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct BadBytes {
   const char* name;

@@ -24,6 +24,8 @@ class Ready {
     host.AddFile("C:\\Data\\read.txt", "line\r\n1234");
     host.AddFile("C:\\Data\\old.plr", "old");
     host.AddFolder("C:\\Data\\gone");
+    host.AddFile("C:\\Data\\config.new", "new");
+    host.AddFile("C:\\Data\\spare.txt", "spare");
     host.Open(3, "C:\\Data\\read.txt", rt::OpenMode::Input);
     host.Open(4, "C:\\Data\\closing.txt", rt::OpenMode::Output);
     host.Open(5, "C:\\Data\\written.txt", rt::OpenMode::Output);
@@ -55,6 +57,9 @@ const std::vector<Call>& Calls() {
       {"Copy", Op::Copy, [](Ready& r) { return r.host.Copy(":NAMES_Aveq", "C:\\Data\\curname.wav"), true; }},
       {"MakeFolder", Op::MakeFolder, [](Ready& r) { return r.host.MakeFolder("C:\\Data\\sound"), true; }},
       {"ShellDelete", Op::ShellDelete, [](Ready& r) { return r.host.ShellDelete("C:\\Data\\gone"), true; }},
+      {"RenameOver", Op::RenameOver,
+       [](Ready& r) { return r.host.RenameOver("C:\\Data\\config.new", "C:\\Data\\read.txt"), true; }},
+      {"RemoveFile", Op::RemoveFile, [](Ready& r) { return r.host.RemoveFile("C:\\Data\\spare.txt"), true; }},
       {"ShortPath", Op::ShortPath, [](Ready& r) { return !r.host.ShortPath("C:\\Data").empty(); }},
       {"StartProcess", Op::StartProcess,
        [](Ready& r) { return r.host.StartProcess("D:\\Games\\JK\\JK.EXE", "D:\\Games\\JK").process != 0; }},
@@ -114,7 +119,8 @@ TEST(HostInjectedFailureEffects, AFailedCallLeavesEverythingAsItWas) {
   Ready r;
   const auto before = r.host.Snapshot("C:\\");
   const int handles = r.host.openProcessHandles();
-  for (Op op : {Op::Open, Op::Rename, Op::Copy, Op::MakeFolder, Op::ShellDelete, Op::StartProcess})
+  for (Op op : {Op::Open, Op::Rename, Op::Copy, Op::MakeFolder, Op::ShellDelete, Op::StartProcess, Op::RenameOver,
+                Op::RemoveFile})
     r.host.FailNext(op, rt::kErrInvalidData);
   EXPECT_THROW(r.host.Open(6, "C:\\Data\\old.plr", rt::OpenMode::Output), rt::Error);
   EXPECT_THROW(r.host.Rename("C:\\Data\\old.plr", "C:\\Data\\old.nof"), rt::Error);
@@ -122,6 +128,8 @@ TEST(HostInjectedFailureEffects, AFailedCallLeavesEverythingAsItWas) {
   EXPECT_THROW(r.host.MakeFolder("C:\\Data\\sound"), rt::Error);
   EXPECT_THROW(r.host.ShellDelete("C:\\Data\\gone"), rt::Error);
   EXPECT_THROW(r.host.StartProcess("D:\\Games\\JK\\JK.EXE", ""), rt::Error);
+  EXPECT_THROW(r.host.RenameOver("C:\\Data\\config.new", "C:\\Data\\old.plr"), rt::Error);
+  EXPECT_THROW(r.host.RemoveFile("C:\\Data\\spare.txt"), rt::Error);
   EXPECT_EQ(r.host.Snapshot("C:\\"), before);
   EXPECT_EQ(r.host.openProcessHandles(), handles);
   EXPECT_EQ(r.host.openChannels(), 3);

@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "../shared/replace_cases.h"
 #include "error_of.h"
 #include "runtime/testhost/test_host.h"
+#include "runtime/text_case.h"
 
 namespace {
 
@@ -271,6 +273,54 @@ TEST_F(HostFiles, RenameKeepsAttributesAndBytes) {
   EXPECT_FALSE(host.FileExists("C:\\Data\\beta.plr"));
 }
 
+class HostRenameOver : public HostFiles, public ::testing::WithParamInterface<test_cases::RenameOverCase> {};
+
+TEST_P(HostRenameOver, ReplacesAFileInOneStepAndNothingElse) {
+  const test_cases::RenameOverCase& c = GetParam();
+  const std::string data = "C:\\Data\\";
+  host.AddFile(data + "old.cfg", "old");
+  host.AddFile(data + "new.cfg", "new");
+  const auto before = host.Snapshot("C:\\");
+  EXPECT_EQ(ErrorOf([&] { host.RenameOver(data + c.from, data + c.to); }), c.error) << c.from << " -> " << c.to;
+  EXPECT_EQ(host.ReadFile(data + c.holder), "new");
+  if (c.error) {
+    EXPECT_EQ(host.Snapshot("C:\\"), before);
+    return;
+  }
+  EXPECT_EQ(host.Exists(data + "new.cfg"), rt::EqualNoCase(c.holder, "new.cfg"));
+  if (!rt::EqualNoCase(c.holder, "old.cfg")) {
+    EXPECT_EQ(host.ReadFile(data + "old.cfg"), "old");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, HostRenameOver, ::testing::ValuesIn(test_cases::kRenameOvers),
+                         [](const auto& info) { return "Row" + std::to_string(info.index); });
+
+class HostRemoveFile : public HostFiles, public ::testing::WithParamInterface<test_cases::RemoveFileCase> {};
+
+TEST_P(HostRemoveFile, RemovesOneFileAndNothingElse) {
+  const test_cases::RemoveFileCase& c = GetParam();
+  const std::string data = "C:\\Data\\";
+  host.AddFile(data + "old.cfg", "old");
+  auto expected = host.Snapshot("C:\\");
+  if (!c.error) expected.erase(data + c.path);
+  EXPECT_EQ(ErrorOf([&] { host.RemoveFile(data + c.path); }), c.error) << c.path;
+  EXPECT_EQ(host.Snapshot("C:\\"), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, HostRemoveFile, ::testing::ValuesIn(test_cases::kRemoveFiles),
+                         [](const auto& info) { return "Row" + std::to_string(info.index); });
+
+// Windows refuses these; Wine lets them pass, so they are the test host's alone.
+TEST_F(HostFiles, AReadOnlyFileIsNeitherReplacedNorRemovedAndAFolderReplacesNoFile) {
+  host.AddFile("C:\\Data\\new.cfg", "new");
+  const auto before = host.Snapshot("C:\\");
+  EXPECT_EQ(ErrorOf([&] { host.RenameOver("C:\\Data\\new.cfg", "C:\\Data\\locked.txt"); }), rt::kErrAccessDenied);
+  EXPECT_EQ(ErrorOf([&] { host.RemoveFile("C:\\Data\\locked.txt"); }), rt::kErrAccessDenied);
+  EXPECT_EQ(ErrorOf([&] { host.RenameOver("C:\\Data\\Sub", "C:\\Data\\new.cfg"); }), rt::kErrAccessDenied);
+  EXPECT_EQ(host.Snapshot("C:\\"), before);
+}
+
 TEST_F(HostFiles, CopyReplacesTheTargetAndTakesEmbeddedSources) {
   host.OverrideEmbeddedFile(":NAMES_Aveq", "RIFF aveq");
   host.Copy(":NAMES_Aveq", "C:\\Data\\Alpha.txt");
@@ -357,6 +407,9 @@ INSTANTIATE_TEST_SUITE_P(
         ProtectedWrite{"rename the place", [](TestHost& h) { h.Rename("C:\\Data", "C:\\Other"); }},
         ProtectedWrite{"copy to",
                        [](TestHost& h) { h.Copy("C:\\Mods\\Glimmerfen\\glimmerfen.gob", "C:\\Data\\Sub\\g"); }},
+        ProtectedWrite{"replace within",
+                       [](TestHost& h) { h.RenameOver("C:\\Data\\Sub\\inner.plr", "C:\\Data\\Alpha.TXT"); }},
+        ProtectedWrite{"remove a file", [](TestHost& h) { h.RemoveFile("C:\\Data\\Alpha.TXT"); }},
         ProtectedWrite{"make folder", [](TestHost& h) { h.MakeFolder("C:\\Data\\sound"); }},
         ProtectedWrite{"delete", [](TestHost& h) { h.ShellDelete("C:\\Data\\Sub"); }},
         ProtectedWrite{"delete the place", [](TestHost& h) { h.ShellDelete("C:\\Data"); }}));

@@ -132,6 +132,39 @@ TEST_F(HostProcess, TheGameSeesTheFilesAsTheyAreAtTheStart) {
   EXPECT_EQ(host.ReadFile("D:\\Program Files\\Jedi Knight\\player\\bob\\bob.plr"), "played");
 }
 
+TEST_F(HostProcess, AWaitMovesTheClockToTheGamesEndOrByItsTimeAndNeverSleeps) {
+  ProcessScript played;
+  played.runsForMs = 2500;
+  host.SetNextProcess(played);
+  const rt::Handle h = Start().process;
+  EXPECT_FALSE(host.WaitForProcess(h, 1000));
+  EXPECT_EQ(host.clockMs(), 1000);
+  std::uint32_t code = 0;
+  EXPECT_TRUE(host.GetExitCodeProcess(h, &code));
+  EXPECT_EQ(code, kStillActive);  // however often it is asked
+  EXPECT_FALSE(host.WaitForProcess(h, 1000));
+  EXPECT_TRUE(host.WaitForProcess(h, 1000));  // wakes at the end, not at the time
+  EXPECT_EQ(host.clockMs(), 2500);
+  EXPECT_TRUE(host.WaitForProcess(h, 1000));  // ended already: at once
+  EXPECT_EQ(host.clockMs(), 2500);
+  EXPECT_TRUE(host.GetExitCodeProcess(h, &code));
+  EXPECT_EQ(code, 0u);
+  EXPECT_EQ(host.events().back(), "WaitForProcess " + std::to_string(h) + " 1000");
+  EXPECT_EQ(host.yields(), 0);
+}
+
+TEST_F(HostProcess, AWaitWithoutAGameOrWithAMessageWaiting) {
+  EXPECT_FALSE(host.WaitForProcess(0, 300));  // time alone
+  EXPECT_EQ(host.clockMs(), 300);
+  const rt::Handle closed = Start().process;
+  host.CloseHandle(closed);
+  EXPECT_FALSE(host.WaitForProcess(closed, 300));
+  EXPECT_EQ(host.clockMs(), 600);
+  host.QueueClose();  // a message waits: no time passes
+  EXPECT_FALSE(host.WaitForProcess(Start().process, 300));
+  EXPECT_EQ(host.clockMs(), 600);
+}
+
 TEST_F(HostProcess, AClosedOrUnknownHandleAnswersFalse) {
   const rt::Handle h = Start().process;
   std::uint32_t code = 0;

@@ -15,6 +15,13 @@
 // "exit_after_ms=N", 0 for no limit, default 60000), writes "standin-exit.txt"
 // ("exit_at_ms=<the wall clock>") and exits with 0. The wall clock lets a test
 // measure what happens around the game against its own clock.
+//
+// With "hold_name_sound=1" in "standin-config.txt" it first starts a copy of
+// itself ("JK.EXE --hold <file>") that opens the name sound without letting
+// anyone delete it (no FILE_SHARE_DELETE), as a program that still plays it
+// would. That holder writes "standin-holding.txt" once it holds the file, and
+// lets go and writes "standin-released.txt" when "standin-release" appears in
+// the working folder (or after 120 s), so it outlives the game.
 #include <windows.h>
 
 #include <algorithm>
@@ -25,21 +32,20 @@
 
 namespace {
 
-unsigned long ExitAfterMs() {
-  unsigned long exitAfterMs = 60000;
+// A number from "standin-config.txt", or the fallback.
+unsigned long ConfigValue(const std::string& wanted, unsigned long fallback) {
+  unsigned long result = fallback;
   FILE* f = std::fopen("standin-config.txt", "rb");
-  if (!f) return exitAfterMs;
+  if (!f) return result;
   char line[256];
   while (std::fgets(line, sizeof line, f)) {
     std::string text(line);
     const size_t eq = text.find('=');
     if (eq == std::string::npos) continue;
-    const std::string key = text.substr(0, eq);
-    const unsigned long value = std::strtoul(text.c_str() + eq + 1, nullptr, 10);
-    if (key == "exit_after_ms") exitAfterMs = value;
+    if (text.substr(0, eq) == wanted) result = std::strtoul(text.c_str() + eq + 1, nullptr, 10);
   }
   std::fclose(f);
-  return exitAfterMs;
+  return result;
 }
 
 // Splits a command line the simple way: blanks separate, double quotes group.
@@ -147,21 +153,64 @@ void WriteReport(unsigned long long startedAtMs) {
   MoveFileExA("standin-report.tmp", "standin-report.txt", MOVEFILE_REPLACE_EXISTING);
 }
 
+// A file of "key=value" lines, written aside ("<name>.tmp") and moved into
+// place whole.
+void WriteFields(const std::string& name, const std::string& fields) {
+  const std::string temporary = name.substr(0, name.rfind('.')) + ".tmp";
+  FILE* f = std::fopen(temporary.c_str(), "wb");
+  if (!f) return;
+  std::fputs(fields.c_str(), f);
+  std::fclose(f);
+  MoveFileExA(temporary.c_str(), name.c_str(), MOVEFILE_REPLACE_EXISTING);
+}
+
+// Waits until the file exists or the time (0: none) has passed.
+void WaitForFile(const char* name, unsigned long ms) {
+  const DWORD start = GetTickCount();
+  while (GetFileAttributesA(name) == INVALID_FILE_ATTRIBUTES) {
+    if (ms != 0 && GetTickCount() - start >= ms) break;
+    Sleep(10);
+  }
+}
+
+int Hold(const std::string& path) {
+  HANDLE held = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (held == INVALID_HANDLE_VALUE) {
+    WriteFields("standin-holding.txt", "held=0\r\nerror=" + std::to_string(GetLastError()) + "\r\n");
+    return 1;
+  }
+  WriteFields("standin-holding.txt", "held=1\r\npid=" + std::to_string(GetCurrentProcessId()) + "\r\n");
+  WaitForFile("standin-release", 120000);
+  CloseHandle(held);
+  WriteFields("standin-released.txt", "released_at_ms=" + std::to_string(WallClockMs()) + "\r\n");
+  return 0;
+}
+
+// Starts the holder of the name sound and waits until it holds it.
+void StartHolder(const std::string& sound) {
+  char self[MAX_PATH * 2] = {};
+  GetModuleFileNameA(nullptr, self, sizeof self);
+  std::string command = std::string("\"") + self + "\" --hold \"" + sound + "\"";
+  STARTUPINFOA si = {};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi = {};
+  if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return;
+  CloseHandle(pi.hThread);
+  CloseHandle(pi.hProcess);
+  WaitForFile("standin-holding.txt", 30000);
+}
+
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+  const std::vector<std::string> words = Words(GetCommandLineA());
+  if (words.size() == 3 && words[1] == "--hold") return Hold(words[2]);
   const unsigned long long startedAtMs = WallClockMs();
-  const unsigned long exitAfterMs = ExitAfterMs();
+  const unsigned long exitAfterMs = ConfigValue("exit_after_ms", 60000);
   WriteReport(startedAtMs);
-  const DWORD start = GetTickCount();
-  while (GetFileAttributesA("standin-stop") == INVALID_FILE_ATTRIBUTES) {
-    if (exitAfterMs != 0 && GetTickCount() - start >= exitAfterMs) break;
-    Sleep(10);
-  }
-  if (FILE* f = std::fopen("standin-exit.tmp", "wb")) {
-    std::fprintf(f, "exit_at_ms=%llu\r\n", WallClockMs());
-    std::fclose(f);
-    MoveFileExA("standin-exit.tmp", "standin-exit.txt", MOVEFILE_REPLACE_EXISTING);
-  }
+  if (ConfigValue("hold_name_sound", 0) != 0) StartHolder(PathArgument(GetCommandLineA()) + "\\sound\\curname.wav");
+  WaitForFile("standin-stop", exitAfterMs);
+  WriteFields("standin-exit.txt", "exit_at_ms=" + std::to_string(WallClockMs()) + "\r\n");
   return 0;
 }

@@ -2,12 +2,17 @@
 #include "runtime/win32/windows_api.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "../shared/replace_cases.h"
 #include "check.h"
+#include "child_process.h"
 #include "runtime/win32/embedded_data.h"
+#include "runtime/win32/win_error.h"
 #include "runtime/win32/win_host.h"
+#include "runtime/text_case.h"
 #include "temp_folder.h"
 
 namespace {
@@ -197,6 +202,92 @@ TEST(RenameNeverReplaces) {
   host.Rename(temp / "old.plr", temp / "old.nof");
   CHECK_EQ(temp.Read("old.nof"), "old bytes"s);
   CHECK(!temp.Exists("old.plr"));
+}
+
+TEST(RenameOverReplacesAFileInOneStepAndNothingElse) {
+  win32host::WinHost host;
+  for (const test_cases::RenameOverCase& c : test_cases::kRenameOvers) {
+    check::SetContext(std::string(c.from) + " -> " + c.to);
+    TempFolder temp;
+    temp.Write("old.cfg", "old");
+    temp.Write("new.cfg", "new");
+    temp.Folder("Sub");
+    if (c.error == 0) CHECK_NO_RAISE(host.RenameOver(temp / c.from, temp / c.to));
+    else CHECK_RAISES(host.RenameOver(temp / c.from, temp / c.to), c.error);
+    CHECK_EQ(temp.Read(c.holder), "new"s);
+    CHECK_EQ(temp.Exists("new.cfg"), rt::EqualNoCase(c.holder, "new.cfg"));
+    if (!rt::EqualNoCase(c.holder, "old.cfg")) CHECK_EQ(temp.Read("old.cfg"), "old"s);
+    CHECK(temp.Exists("Sub"));
+  }
+  check::SetContext("");
+}
+
+TEST(RemoveFileRemovesOneFileAndNothingElse) {
+  win32host::WinHost host;
+  for (const test_cases::RemoveFileCase& c : test_cases::kRemoveFiles) {
+    check::SetContext(c.path);
+    TempFolder temp;
+    temp.Write("old.cfg", "old");
+    temp.Folder("Sub");
+    if (c.error == 0) CHECK_NO_RAISE(host.RemoveFile(temp / c.path));
+    else CHECK_RAISES(host.RemoveFile(temp / c.path), c.error);
+    CHECK_EQ(temp.Exists("old.cfg"), c.error != 0);
+    CHECK(temp.Exists("Sub"));
+  }
+  check::SetContext("");
+}
+
+// Another program holds the file open and does not let it be deleted: the
+// replace fails and changes nothing, and works once it has let go.
+TEST(RenameOverAFileHeldByAnotherProgramFailsWithoutHarm) {
+  TempFolder temp;
+  temp.Write("old.cfg", "old");
+  temp.Write("new.cfg", "new");
+  win32host::WinHost host;
+  const std::uintptr_t holder = HoldOpen(temp / "old.cfg");
+  CHECK(holder != 0);
+  std::int32_t number = 0;
+  try {
+    host.RenameOver(temp / "new.cfg", temp / "old.cfg");
+  } catch (const rt::Error& e) {
+    number = e.number();
+  }
+  std::printf("note: the replace of a held file raised %d\n", static_cast<int>(number));
+  // Windows names the sharing violation; Wine answers "access denied".
+  CHECK(number == ERROR_SHARING_VIOLATION || number == rt::kErrAccessDenied);
+  CHECK_EQ(temp.Read("old.cfg"), "old"s);
+  CHECK_EQ(temp.Read("new.cfg"), "new"s);
+  LetGo(temp / "old.cfg", holder);
+  CHECK_NO_RAISE(host.RenameOver(temp / "new.cfg", temp / "old.cfg"));
+  CHECK_EQ(temp.Read("old.cfg"), "new"s);
+  CHECK(!temp.Exists("new.cfg"));
+}
+
+// A file in the folder held open by another program: the delete raises the
+// system's own number for it, with its text, and leaves the folder for later.
+TEST(ShellDeleteOfAFolderWithAHeldFileNamesTheRealCause) {
+  TempFolder temp;
+  temp.Folder("sound");
+  temp.Write("sound\\curname.wav", "riff");
+  temp.Write("sound\\other.txt", "o", FILE_ATTRIBUTE_READONLY);
+  win32host::WinHost host;
+  const std::uintptr_t holder = HoldOpen(temp / "sound\\curname.wav");
+  CHECK(holder != 0);
+  std::int32_t number = 0;
+  std::string text;
+  try {
+    host.ShellDelete(temp / "sound");
+  } catch (const rt::Error& e) {
+    number = e.number();
+    text = e.text();
+  }
+  std::printf("note: the delete of a held file raised %d \"%s\"\n", static_cast<int>(number), text.c_str());
+  CHECK_EQ(number, static_cast<std::int32_t>(ERROR_SHARING_VIOLATION));
+  CHECK_EQ(text, win32host::SystemErrorText(ERROR_SHARING_VIOLATION));
+  CHECK_EQ(temp.Read("sound\\curname.wav"), "riff"s);
+  LetGo(temp / "sound\\curname.wav", holder);
+  CHECK_NO_RAISE(host.ShellDelete(temp / "sound"));
+  CHECK(!temp.Exists("sound"));
 }
 
 TEST(CopyReplacesAndTakesEmbeddedSources) {

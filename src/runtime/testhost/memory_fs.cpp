@@ -269,7 +269,7 @@ bool Contains(const Node& folder, const Node* target) {
 
 }  // namespace
 
-void MemoryFs::Rename(const std::string& from, const std::string& to) {
+void MemoryFs::Rename(const std::string& from, const std::string& to, bool replace) {
   Place a = Locate(from);
   CheckReachable(a);
   if (!a.node) Raise(rt::kErrFileNotFound);
@@ -280,10 +280,15 @@ void MemoryFs::Rename(const std::string& from, const std::string& to) {
   if (a.IsRoot() || b.IsRoot() || TouchesProtected(a.parts) || AtOrBelowProtected(b.parts))
     Raise(rt::kErrAccessDenied);
   // Another entry under the new name, also one that differs only in case,
-  // blocks the rename; a new case of the entry's own name does not.
-  if (b.node && b.node != a.node) Raise(rt::kErrAlreadyExists);
+  // blocks the rename unless a file there gives way; a new case of the
+  // entry's own name does not.
+  const bool other = b.node && b.node != a.node;
+  if (other && !replace) Raise(rt::kErrAlreadyExists);
+  if (other && (a.node->IsFolder() || b.node->IsFolder() || (b.node->attributes & rt::kAttrReadOnly)))
+    Raise(rt::kErrAccessDenied);
   if (a.node->IsFolder() && (b.parent == a.node || Contains(*a.node, b.parent.get())))
     Raise(rt::kErrAccessDenied);
+  if (other) Unlink(*b.parent, *b.node);
   Unlink(*a.parent, *a.node);
   a.node->name = b.leaf;
   Link(*b.parent, a.node);
@@ -310,6 +315,16 @@ void MemoryFs::MakeFolder(const std::string& path) {
   if (!b.parent || b.IsRoot()) Raise(rt::kErrPathNotFound);
   if (AtOrBelowProtected(b.parts)) Raise(rt::kErrAccessDenied);
   Insert(*b.parent, b.leaf, rt::kAttrFolder);
+}
+
+void MemoryFs::RemoveFile(const std::string& path) {
+  Place a = Locate(path);
+  if (!a.parts.valid) RaiseBadTarget(a.parts);
+  if (!a.parent) Raise(rt::kErrPathNotFound);
+  if (!a.node) Raise(rt::kErrFileNotFound);
+  const bool readOnly = (a.node->attributes & rt::kAttrReadOnly) != 0;
+  if (a.IsRoot() || a.node->IsFolder() || readOnly || TouchesProtected(a.parts)) Raise(rt::kErrAccessDenied);
+  Unlink(*a.parent, *a.node);
 }
 
 void MemoryFs::Delete(const std::string& path) {

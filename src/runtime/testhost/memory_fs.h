@@ -66,7 +66,10 @@ class MemoryFs {
   // A missing folder lists nothing; an unreadable one raises access denied.
   std::vector<std::string> List(const std::string& folder, const std::string& pattern, int mask) const;
 
-  void Rename(const std::string& from, const std::string& to);
+  // With replace, a file under the new name gives way (as MoveFileEx with
+  // MOVEFILE_REPLACE_EXISTING): not a folder, not a read-only file.
+  void Rename(const std::string& from, const std::string& to, bool replace = false);
+  void RemoveFile(const std::string& path);  // as DeleteFile: files only
   // The file that a write to path goes to, made when missing; an existing
   // one is given back as it is (the caller replaces its bytes).
   NodeRef PrepareWrite(const std::string& path);

@@ -1,5 +1,6 @@
 #include "runtime/testhost/test_host.h"
 
+#include <algorithm>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -35,9 +36,13 @@ struct Process {
   ProcessScript script;
   int queries = 0;
   bool closed = false;
+  long long endsAtMs = 0;  // for a script that runs for a time
   // It runs through the first runningPolls queries and has ended when the
-  // next one comes (at once when it runs for none).
-  bool Ended() const { return script.runningPolls <= 0 || queries > script.runningPolls; }
+  // next one comes (at once when it runs for none), or runs until endsAtMs.
+  bool Ended(long long clock) const {
+    if (script.runsForMs > 0) return clock >= endsAtMs;
+    return script.runningPolls <= 0 || queries > script.runningPolls;
+  }
 };
 
 class Icon : public rt::IconPicture {
@@ -90,6 +95,7 @@ struct TestHost::Impl : ControlHost {
   std::function<void(long)> onYield;
   std::deque<std::string> clicks;
   bool closeQueued = false;
+  bool destroyQueued = false;
   int msPerYield = 16;
   long yieldCount = 0;
   long long clock = 0;
@@ -131,6 +137,12 @@ struct TestHost::Impl : ControlHost {
   long long ClockMs() const override { return clock; }
 
   bool FormOpen() const { return current && current->open; }
+
+  // The process behind a handle that is not closed, or null.
+  Process* Held(rt::Handle handle) {
+    auto it = processes.find(handle);
+    return it != processes.end() && !it->second.closed ? &it->second : nullptr;
+  }
 
   bool KnownEmbedded(const std::string& name) const {
     return embeddedOverrides.count(name) || assets::FindEmbeddedFile(name);
@@ -222,6 +234,7 @@ void TestHost::QueueClick(const std::string& controlName) {
 }
 
 void TestHost::QueueClose() { impl_->closeQueued = true; }
+void TestHost::QueueDestroy() { impl_->destroyQueued = true; }
 void TestHost::SetMsPerYield(int ms) { impl_->msPerYield = ms; }
 long TestHost::yields() const { return impl_->yieldCount; }
 long long TestHost::clockMs() const { return impl_->clock; }
@@ -361,6 +374,18 @@ void TestHost::Rename(const std::string& from, const std::string& to) {
   impl_->fs.Rename(from, to);
 }
 
+void TestHost::RenameOver(const std::string& from, const std::string& to) {
+  impl_->Record("RenameOver " + from + " -> " + to);
+  impl_->Check(Op::RenameOver, from);
+  impl_->fs.Rename(from, to, true);
+}
+
+void TestHost::RemoveFile(const std::string& path) {
+  impl_->Record("RemoveFile " + path);
+  impl_->Check(Op::RemoveFile, path);
+  impl_->fs.RemoveFile(path);
+}
+
 void TestHost::Copy(const std::string& from, const std::string& to) {
   impl_->Record("Copy " + from + " -> " + to);
   impl_->Check(Op::Copy, from);
@@ -475,6 +500,7 @@ rt::StartedProcess TestHost::StartProcess(const std::string& commandLine, const 
   const rt::Handle handle = impl_->nextHandle++;
   Process& process = impl_->processes[handle];
   process.script = std::move(script);
+  process.endsAtMs = impl_->clock + process.script.runsForMs;
   if (process.script.onStart) process.script.onStart();
   return {handle, static_cast<std::uint32_t>(4000 + 4 * (handle - kFirstHandle))};
 }
@@ -486,13 +512,26 @@ bool TestHost::GetExitCodeProcess(rt::Handle process, std::uint32_t* exitCode) {
   if (it == impl_->processes.end() || it->second.closed || !exitCode) return false;
   Process& p = it->second;
   ++p.queries;
-  *exitCode = !p.Ended() || p.script.endedAt259 ? kStillActive : p.script.exitCode;
+  *exitCode = !p.Ended(impl_->clock) || p.script.endedAt259 ? kStillActive : p.script.exitCode;
   return true;
 }
 
 bool TestHost::ProcessEnded(rt::Handle process) {
-  auto it = impl_->processes.find(process);
-  return it != impl_->processes.end() && !it->second.closed && it->second.Ended();
+  const Process* p = impl_->Held(process);
+  return p != nullptr && p->Ended(impl_->clock);
+}
+
+bool TestHost::WaitForProcess(rt::Handle process, int milliseconds) {
+  Impl& h = *impl_;
+  h.Record("WaitForProcess " + std::to_string(process) + " " + std::to_string(milliseconds));
+  const bool messageWaiting = !h.clicks.empty() || h.closeQueued || h.destroyQueued;
+  if (!ProcessEnded(process) && !messageWaiting) {
+    long long until = h.clock + std::max(milliseconds, 0);
+    if (const Process* p = h.Held(process); p != nullptr && p->script.runsForMs > 0)
+      until = std::min(until, p->endsAtMs);
+    h.clock = until;
+  }
+  return ProcessEnded(process);
 }
 
 bool TestHost::CloseHandle(rt::Handle handle) {
@@ -536,6 +575,14 @@ void TestHost::DoEvents() {
       if (!TimerDue(*timer, h.clock)) continue;
       TimerFired(*timer, h.clock);
       runHandler(form, TimerName(*timer) + "_Timer");
+    }
+  }
+
+  if (h.destroyQueued) {
+    h.destroyQueued = false;
+    if (h.FormOpen()) {
+      h.current->open = false;
+      h.Record(h.current->name + ".Destroy");
     }
   }
 

@@ -21,7 +21,7 @@ namespace testhost {
 enum class Op {
   Open, Read, Write, Close, Seek, Dir, Attributes, Rename, Copy, MakeFolder,
   ShellDelete, ShortPath, StartProcess, GetExitCode, CloseHandle, PlaySound,
-  LoadIcon, CreateForm, ControlCall,
+  LoadIcon, CreateForm, ControlCall, RenameOver, RemoveFile,
 };
 
 // The recorded state of one control (and of the window, under its own name).
@@ -67,6 +67,9 @@ struct ProcessScript {
   std::uint32_t exitCode = 0;   // then this code
   bool endedAt259 = false;      // a game that really exits with code 259
   std::function<void()> onStart;  // runs when the process starts (what the game sees)
+  // Above 0: it runs for this long on the virtual clock instead (a game
+  // that is played for a while), however often it is asked.
+  long long runsForMs = 0;
 };
 
 class TestHost : public rt::Runtime {
@@ -137,6 +140,9 @@ class TestHost : public rt::Runtime {
   void OnYield(std::function<void(long yieldNumber)> f);
   void QueueClick(const std::string& controlName);  // runs "<name>_Click"
   void QueueClose();
+  // The window goes at the next yield even while it is switched off, as
+  // when the system takes it down ("frm1.Destroy").
+  void QueueDestroy();
   void SetMsPerYield(int ms);  // default 16
   long yields() const;
   long long clockMs() const;
@@ -164,6 +170,7 @@ class TestHost : public rt::Runtime {
   // "PlaySound <name> <flags>", "Rename <from> -> <to>", "Copy <from> -> <to>",
   // "MakeFolder <path>", "ShellDelete <path>", "StartProcess <cmd>",
   // "CloseHandle <n>", "MessageBox <title>", "FileDialog <title>",
+  // "RenameOver <from> -> <to>", "RemoveFile <path>", "WaitForProcess <n> <ms>",
   // "<timer>.Interval=3000", "<timer>.Enabled=1", "<window>.BringToFront".
   // A control's entry is written when the call changes it (not once the window
   // is closed); the other calls are written when they are made, also when
@@ -199,6 +206,8 @@ class TestHost : public rt::Runtime {
   int GetAttributes(const std::string& path) override;
   bool FileExists(const std::string& path) override;
   void Rename(const std::string& from, const std::string& to) override;
+  void RenameOver(const std::string& from, const std::string& to) override;
+  void RemoveFile(const std::string& path) override;
   void Copy(const std::string& from, const std::string& to) override;
   void MakeFolder(const std::string& path) override;
   void ShellDelete(const std::string& path) override;
@@ -222,6 +231,9 @@ class TestHost : public rt::Runtime {
                                   const std::string& workingFolder) override;
   bool GetExitCodeProcess(rt::Handle process, std::uint32_t* exitCode) override;
   bool ProcessEnded(rt::Handle process) override;
+  // Never sleeps: the clock moves on to the process's end or by the time,
+  // whichever comes first; a queued click or close is a message waiting.
+  bool WaitForProcess(rt::Handle process, int milliseconds) override;
   bool CloseHandle(rt::Handle handle) override;
 
   void DoEvents() override;

@@ -18,6 +18,41 @@ namespace {
 
 bool IsMissingError(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND; }
 
+// Deletes what the shell left of a tree, entry by entry, and raises the
+// first failure with the system's own number: the shell's results are
+// partly codes of its own (0x78, 0x7C, 0x10000 ...) that no error text fits.
+void DeleteTree(const std::string& path) {
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    if (IsMissingError(GetLastError())) return;
+    RaiseLastError();
+  }
+  // The shell deletes read-only entries too.
+  if (attributes & FILE_ATTRIBUTE_READONLY)
+    SetFileAttributesA(path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
+  if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    if (!DeleteFileA(path.c_str())) RaiseLastError();
+    return;
+  }
+  // A linked folder goes as the link, never with what it points to.
+  if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+    if (!RemoveDirectoryA(path.c_str())) RaiseLastError();
+    return;
+  }
+  std::vector<std::string> names;
+  WIN32_FIND_DATAA entry;
+  HANDLE find = FindFirstFileA((path + "\\*").c_str(), &entry);
+  if (find != INVALID_HANDLE_VALUE) {
+    do {
+      const std::string name = entry.cFileName;
+      if (name != "." && name != "..") names.push_back(name);
+    } while (FindNextFileA(find, &entry));
+    FindClose(find);
+  }
+  for (const std::string& name : names) DeleteTree(path + "\\" + name);
+  if (!RemoveDirectoryA(path.c_str())) RaiseLastError();
+}
+
 void WriteWholeFile(const std::string& path, const Bytes& bytes) {
   HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) RaiseLastError();
@@ -54,6 +89,18 @@ void Rename(const std::string& from, const std::string& to) {
   if (!MoveFileA(from.c_str(), to.c_str())) RaiseLastError();
 }
 
+void RenameOver(const std::string& from, const std::string& to) {
+  CheckPath(from);
+  CheckPath(to);
+  const DWORD flags = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
+  if (!MoveFileExA(from.c_str(), to.c_str(), flags)) RaiseLastError();
+}
+
+void RemoveFile(const std::string& path) {
+  CheckPath(path);
+  if (!DeleteFileA(path.c_str())) RaiseLastError();
+}
+
 void Copy(const std::string& from, const std::string& to) {
   CheckPath(to);
   if (assets::IsEmbeddedName(from)) return WriteWholeFile(to, EmbeddedBytes(from));
@@ -87,9 +134,11 @@ void ShellDelete(const std::string& path) {
   op.pFrom = full.data();
   op.fFlags = FOF_NOCONFIRMATION | FOF_SILENT | FOF_NOERRORUI;
   const int result = SHFileOperationA(&op);
-  if (result != 0) Raise(static_cast<DWORD>(result));
-  if (op.fAnyOperationsAborted) Raise(ERROR_CANCELLED);
-  if (GetFileAttributesA(full.data()) != INVALID_FILE_ATTRIBUTES) Raise(ERROR_ACCESS_DENIED);
+  // Whatever the shell could not delete is tried once more by hand, which
+  // names the real cause (a file another program holds open, say); when
+  // that succeeds, the folder is gone and nothing failed.
+  if (result != 0 || op.fAnyOperationsAborted || GetFileAttributesA(full.data()) != INVALID_FILE_ATTRIBUTES)
+    DeleteTree(full.data());
 }
 
 std::string ShortPath(const std::string& path) {

@@ -40,6 +40,15 @@ bool GetExitCode(rt::Handle process, std::uint32_t* exitCode) {
 
 bool ProcessEnded(rt::Handle process) { return WaitForSingleObject(AsHandle(process), 0) == WAIT_OBJECT_0; }
 
+bool WaitForProcess(rt::Handle process, int milliseconds) {
+  const DWORD ms = milliseconds > 0 ? static_cast<DWORD>(milliseconds) : 0;
+  HANDLE h = AsHandle(process);
+  DWORD woke = MsgWaitForMultipleObjectsEx(process != 0 ? 1 : 0, &h, ms, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+  // A handle the kernel refuses must not turn the caller's loop into a spin.
+  if (woke == WAIT_FAILED) MsgWaitForMultipleObjectsEx(0, nullptr, ms, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+  return process != 0 && woke == WAIT_OBJECT_0;
+}
+
 bool CloseProcessHandle(rt::Handle handle) { return ::CloseHandle(AsHandle(handle)) != FALSE; }
 
 }  // namespace win32host

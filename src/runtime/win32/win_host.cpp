@@ -61,6 +61,8 @@ void WinHost::RestoreListing(const rt::ListingRef& state) { listing_.Restore(sta
 int WinHost::GetAttributes(const std::string& path) { return win32host::GetAttributes(path); }
 bool WinHost::FileExists(const std::string& path) { return win32host::FileExists(path); }
 void WinHost::Rename(const std::string& from, const std::string& to) { win32host::Rename(from, to); }
+void WinHost::RenameOver(const std::string& from, const std::string& to) { win32host::RenameOver(from, to); }
+void WinHost::RemoveFile(const std::string& path) { win32host::RemoveFile(path); }
 void WinHost::Copy(const std::string& from, const std::string& to) { win32host::Copy(from, to); }
 void WinHost::MakeFolder(const std::string& path) { win32host::MakeFolder(path); }
 void WinHost::ShellDelete(const std::string& path) { win32host::ShellDelete(path); }
@@ -143,6 +145,9 @@ bool WinHost::GetExitCodeProcess(rt::Handle process, std::uint32_t* exitCode) {
 }
 
 bool WinHost::ProcessEnded(rt::Handle process) { return win32host::ProcessEnded(process); }
+bool WinHost::WaitForProcess(rt::Handle process, int milliseconds) {
+  return win32host::WaitForProcess(process, milliseconds);
+}
 bool WinHost::CloseHandle(rt::Handle handle) { return CloseProcessHandle(handle); }
 
 // ---- Events ------------------------------------------------------------------------------------

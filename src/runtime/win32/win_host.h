@@ -43,6 +43,8 @@ class WinHost : public rt::Runtime {
   int GetAttributes(const std::string& path) override;
   bool FileExists(const std::string& path) override;
   void Rename(const std::string& from, const std::string& to) override;
+  void RenameOver(const std::string& from, const std::string& to) override;
+  void RemoveFile(const std::string& path) override;
   void Copy(const std::string& from, const std::string& to) override;
   void MakeFolder(const std::string& path) override;
   void ShellDelete(const std::string& path) override;
@@ -69,6 +71,7 @@ class WinHost : public rt::Runtime {
   rt::StartedProcess StartProcess(const std::string& commandLine, const std::string& workingFolder) override;
   bool GetExitCodeProcess(rt::Handle process, std::uint32_t* exitCode) override;
   bool ProcessEnded(rt::Handle process) override;
+  bool WaitForProcess(rt::Handle process, int milliseconds) override;
   bool CloseHandle(rt::Handle handle) override;
 
   void DoEvents() override;
