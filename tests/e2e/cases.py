@@ -385,16 +385,6 @@ def report_latencies(s, name, values_ms):
         f.write(line + "\n")
 
 
-def files_the_game_finds(game_before, chosen):
-    """The stand-in's lines for the player files while the game runs: every
-    other player's profiles hidden (sorted, as it reports them)."""
-    sizes = {k: len(v) for k, v in game_before.items()}
-    return sorted(
-        (k[:-len(".plr")] + ".nof" if k.endswith(".plr") and not k.startswith(f"player/{chosen}/")
-         else k).replace("/", "\\") + f"\t{sizes[k]}"
-        for k in game_before if k.startswith("player/"))
-
-
 @uses_pointer
 def game_road(s):
     """A press on the start picture: the other players' profiles hidden, the
@@ -413,8 +403,12 @@ def game_road(s):
     # The folder as the game reads it back, which drops the trailing backslash.
     check_equal(report["working_folder"], game_short.rstrip("\\"),
                 "working folder (the short form of the game folder)")
-    check_equal(sorted(report["player_file"]), files_the_game_finds(game_before, "Nullwick"),
-                "player files the game finds")
+    sizes = {k: len(v) for k, v in game_before.items()}
+    expected_files = sorted(
+        (k[:-len(".plr")] + ".nof" if k.endswith(".plr") and not k.startswith("player/Nullwick/")
+         else k).replace("/", "\\") + f"\t{sizes[k]}"
+        for k in game_before if k.startswith("player/"))
+    check_equal(sorted(report["player_file"]), expected_files, "player files the game finds")
     sound = NAME_SOUND.read_bytes()
     check_equal(report["name_sound"], mod_short + "\\sound\\curname.wav", "name sound path")
     check_equal((report["name_sound_size"], report["name_sound_crc32"]),
@@ -589,7 +583,10 @@ def cyrillic_names(s):
     in_code_page = {k: [x.encode("latin-1").decode("cp1251") for x in v] if isinstance(v, list)
                     else v.encode("latin-1").decode("cp1251") for k, v in report.items()}
     check_equal(in_code_page["command_line"], f'"{exe}" -windowgui -path {mod_short}', "command line")
-    check_equal(sorted(in_code_page["player_file"]), files_the_game_finds(game_before, "Алиса"),
+    sizes = {k: len(v) for k, v in game_before.items()}
+    check_equal(sorted(in_code_page["player_file"]),
+                [f"player\\Nullwick\\Nullwick.nof\t{sizes['player/Nullwick/Nullwick.plr']}",
+                 f"player\\Алиса\\Алиса.plr\t{sizes['player/Алиса/Алиса.plr']}"],
                 "player files the game finds")
     check(not (s.mod / "sound").exists(), "a name sound for a name of no row")
 
@@ -609,9 +606,9 @@ CASES = {
     "front_screen": front_screen,
     "no_player": no_player,
     "game_road": game_road,
+    "cyrillic_names": cyrillic_names,
     "failed_start": failed_start,
     "twenty_games": twenty_games,
-    "cyrillic_names": cyrillic_names,
 }
 
 if __name__ == "__main__":
