@@ -41,6 +41,18 @@ if(EXISTS ${WIN32_BUILD_DIR}/win32host_tests.exe
            WORKING_DIRECTORY ${HOST_TEST_DIR})
   set_tests_properties(win32host_tests PROPERTIES
     FIXTURES_REQUIRED WinePrefix TIMEOUT 660 LABELS wine)
+  # Once more on a system whose ANSI code page is 1251 (Cyrillic): Wine takes
+  # it from the locale, and reads the file system's UTF-8 names right only
+  # when glibc has that locale (scripts/deps makes it). Skipped without it.
+  set(HOST_TEST_1251_DIR ${CMAKE_BINARY_DIR}/win32host-cp1251)
+  file(MAKE_DIRECTORY ${HOST_TEST_1251_DIR})
+  add_test(NAME win32host_tests.cp1251
+           COMMAND ${NO_DISPLAY} LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8 bash -c
+                   "locale -a | grep -qx ru_RU.utf8 || { echo 'no locale ru_RU.UTF-8 (scripts/deps makes it)'; exit 77; }; exec bash \"$0\" --timeout 600 \"$1\""
+                   ${WINE_RUN} ${WIN32_BUILD_DIR}/win32host_tests.exe
+           WORKING_DIRECTORY ${HOST_TEST_1251_DIR})
+  set_tests_properties(win32host_tests.cp1251 PROPERTIES
+    FIXTURES_REQUIRED WinePrefix TIMEOUT 660 SKIP_RETURN_CODE 77 LABELS wine)
 endif()
 
 # The end-to-end cases: each has its own folders and acts only on its own

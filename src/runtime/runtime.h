@@ -4,7 +4,7 @@
 // the program's own names live on the program's side.
 //
 // Conventions that every host keeps:
-// - Texts are 8-bit (Windows-1252 at the Win32 host's ANSI calls); hosts
+// - Texts are 8-bit (the system's ANSI code page at the Win32 host's ANSI calls); hosts
 //   convert to 16-bit only at the controls.
 // - Paths use backslashes; names compare without regard to letter case.
 // - A name that begins with ':' is an embedded file wherever a file name is

@@ -636,6 +636,83 @@ def twenty_games(s):
     check_equal(s.wait_exit(), 0, "exit code after closing the window")
 
 
+def in_locale(s, locale, code_page):
+    """Runs the case's programs (ours, wininspect, the stand-in) in that
+    locale: Wine takes the ANSI code page from it, and reads the file
+    system's UTF-8 names right only when glibc has the locale."""
+    have = subprocess.run(["locale", "-a"], stdout=subprocess.PIPE, check=True).stdout.decode().split()
+    if locale.split(".")[0] + ".utf8" not in have:
+        raise Skip(f"no locale {locale} (scripts/deps makes it)")
+    s.env.update(LANG=locale, LC_ALL=locale)
+    check_equal(s.act("codepage"), str(code_page), f"the ANSI code page in {locale}")
+
+
+def shown(s, *args):
+    """wininspect's lines with --utf8: texts as the window shows them in
+    UTF-16, whatever the code page."""
+    r = s.inspect("--utf8", *args)
+    check(r.returncode == 0, f"wininspect --utf8 {' '.join(args)}: {r.stderr.decode().strip()}")
+    return [unescape(line).encode("latin-1").decode("utf-8")
+            for line in r.stdout.decode("latin-1").splitlines()]
+
+
+@uses_pointer
+def cyrillic_names(s):
+    """On a system whose ANSI code page is 1251, names spelled in Cyrillic
+    show as spelled: the program folder in the FATAL box, the game's path in
+    JKPaths, a player in ListNames; that player, chosen, keeps exactly its
+    own profile while the game runs, and all come back after it."""
+    in_locale(s, "ru_RU.UTF-8", 1251)
+    s.mod, s.game = s.dir / "Программа", s.dir / "Игра"
+    s.mod.mkdir()
+    s.game.mkdir()
+
+    s.install_program(archive=False)
+    s.start()
+    controls = [line.split("\t", 1) for line in shown(s, "wait", "FATAL", "60000")]
+    expected = ["Glimmerfen.gob not found in" + br + windows_path(s.mod) for br in LINE_BREAKS]
+    check(any(t in expected for _, t in controls),
+          f"no text of the box reads {expected[1]!r}: {controls!r}")
+    # The system's language names the box's one button ("ОК" in Russian).
+    buttons = [t for cls, t in controls if cls.lower() == "button"]
+    check_equal(len(buttons), 1, f"buttons of the box {buttons}")
+    s.act("press", "FATAL", buttons[0])
+    check_equal(s.wait_exit(), 0, "exit code after OK")
+
+    s.install_program()
+    exe = s.install_game(players=["Алиса", "Nullwick"])
+    s.open_first_run(exe)
+    # The program's own texts are the code page's bytes.
+    expected = [b"Non-Existant:", f"Existance of:\t{exe}".encode("cp1251")]
+    check_equal(s.wait_debug(expected), expected, "debug records at start-up")
+    wait_until(lambda: exe in [line.split("\t")[8] for line in shown(s, "controls", "Glimmerfen")], 15,
+               f"JKPaths showing {exe}")
+    check_equal(sorted(shown(s, "items", "Glimmerfen")), ["Nullwick", "Алиса"], "ListNames")
+
+    choose_player(s, "Алиса")
+    view = View(s)
+    wait_pictures_settled(s, view, title_too=False)
+    game_before, mod_before = game_files(s), program_files(s)
+    mod_short = s.inspect("--utf8", "shortpath", windows_path(s.mod)).stdout.decode("utf-8").strip()
+    _, report = press_start(s, view)
+    in_code_page = {k: [x.encode("latin-1").decode("cp1251") for x in v] if isinstance(v, list)
+                    else v.encode("latin-1").decode("cp1251") for k, v in report.items()}
+    check_equal(in_code_page["command_line"], f'"{exe}" -windowgui -path {mod_short}', "command line")
+    sizes = {k: len(v) for k, v in game_before.items()}
+    check_equal(sorted(in_code_page["player_file"]),
+                [f"player\\Nullwick\\Nullwick.nof\t{sizes['player/Nullwick/Nullwick.plr']}",
+                 f"player\\Алиса\\Алиса.plr\t{sizes['player/Алиса/Алиса.plr']}"],
+                "player files the game finds")
+    check(not (s.mod / "sound").exists(), "a name sound for a name of no row")
+
+    s.stop_standin()
+    wait_until(s.standin_exit, 30, "the stand-in's end")
+    wait_restored(s, game_before)
+    check_undone(s, mod_before, "after the game")
+    s.act("close", "Glimmerfen")
+    check_equal(s.wait_exit(), 0, "exit code after closing the window")
+
+
 CASES = {
     "missing_archive": missing_archive,
     "startup_records": startup_records,
@@ -644,6 +721,7 @@ CASES = {
     "front_screen": front_screen,
     "no_player": no_player,
     "game_road": game_road,
+    "cyrillic_names": cyrillic_names,
     "failed_start": failed_start,
     "twenty_games": twenty_games,
     "unreadable_player_folders": unreadable_player_folders,

@@ -1,7 +1,7 @@
 // wininspect: acts on another program's windows the way a user would, for the
 // end-to-end tests. Runs under Wine in the same prefix as the program.
 //
-//   wininspect [--exe-in FOLDER] COMMAND ARGS...
+//   wininspect [--exe-in FOLDER] [--utf8] COMMAND ARGS...
 //     wait TITLE TIMEOUT_MS        wait for a visible window; print its controls
 //     gone TITLE TIMEOUT_MS        wait until no visible window has that title
 //     press TITLE BUTTON_TEXT      click the button with that text ("&" ignored)
@@ -20,16 +20,22 @@
 //     at X Y                       the window under a point of the screen: 1 when
 //                                  it is ours, its top-level title, and the id of
 //                                  the control there (0: the window itself)
+//     items TITLE                  every entry of the list box, one a line
 //     list                         every top-level window: pid, visible, title
 //     shortpath PATH               the system's short form of a path
 //     errortext NUMBER             the system's text for an error number
+//     codepage                     the system's ANSI code page (GetACP)
 //
 // --exe-in keeps to windows of processes whose program file lies under FOLDER,
 // so tests that share one Wine prefix never act on each other's windows.
+// Texts are read in UTF-16 and printed, as the arguments are taken, in the
+// system's ANSI code page, or in UTF-8 with --utf8 (what the window shows,
+// whatever the code page can spell).
 // Control texts are printed one per line as "class<TAB>text", the text with
 // backslash, CR, LF, TAB and other control bytes escaped C-style.
 // Exit codes: 0 done, 1 timed out or not found, 2 usage or system error.
 #include <windows.h>
+#include <shellapi.h>
 
 #include <cstddef>
 #include <cstdio>
@@ -41,6 +47,23 @@
 namespace {
 
 std::string g_exeFolder;  // empty: any process
+UINT g_codePage = CP_ACP;  // of the texts printed and the arguments taken
+
+std::string Narrow(const wchar_t* text, int length) {
+  if (length <= 0) return "";
+  const int n = WideCharToMultiByte(g_codePage, 0, text, length, nullptr, 0, nullptr, nullptr);
+  std::string out(n > 0 ? n : 0, '\0');
+  if (n > 0) WideCharToMultiByte(g_codePage, 0, text, length, &out[0], n, nullptr, nullptr);
+  return out;
+}
+
+std::wstring Wide(const std::string& text) {
+  if (text.empty()) return L"";
+  const int n = MultiByteToWideChar(g_codePage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  std::wstring out(n > 0 ? n : 0, L'\0');
+  if (n > 0) MultiByteToWideChar(g_codePage, 0, text.data(), static_cast<int>(text.size()), &out[0], n);
+  return out;
+}
 
 std::string LowerAscii(std::string s) {
   for (char& c : s)
@@ -51,10 +74,10 @@ std::string LowerAscii(std::string s) {
 std::string ProcessImage(DWORD pid) {
   HANDLE h = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
   if (!h) return "";
-  char buf[MAX_PATH * 2];
-  DWORD size = sizeof buf;
+  wchar_t buf[MAX_PATH * 2];
+  DWORD size = MAX_PATH * 2;
   std::string result;
-  if (QueryFullProcessImageNameA(h, 0, buf, &size)) result.assign(buf, size);
+  if (QueryFullProcessImageNameW(h, 0, buf, &size)) result = Narrow(buf, static_cast<int>(size));
   CloseHandle(h);
   return result;
 }
@@ -72,21 +95,21 @@ bool OwnedByWatchedProcess(HWND hwnd) {
 // A window's text through WM_GETTEXT, which also works across processes.
 std::string TextOf(HWND hwnd) {
   DWORD_PTR length = 0;
-  if (!SendMessageTimeoutA(hwnd, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 2000, &length))
+  if (!SendMessageTimeoutW(hwnd, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 2000, &length))
     return "";
-  std::vector<char> buf(length + 2);
+  std::vector<wchar_t> buf(length + 2);
   DWORD_PTR got = 0;
-  if (!SendMessageTimeoutA(hwnd, WM_GETTEXT, buf.size(), reinterpret_cast<LPARAM>(buf.data()),
+  if (!SendMessageTimeoutW(hwnd, WM_GETTEXT, buf.size(), reinterpret_cast<LPARAM>(buf.data()),
                            SMTO_ABORTIFHUNG, 2000, &got))
     return "";
-  return std::string(buf.data(), got);
+  return Narrow(buf.data(), static_cast<int>(got));
 }
 
 // A top-level window's title (read by the system, also across processes).
 std::string TitleOf(HWND hwnd) {
-  char buf[512];
-  int n = GetWindowTextA(hwnd, buf, sizeof buf);
-  return std::string(buf, n > 0 ? n : 0);
+  wchar_t buf[512];
+  int n = GetWindowTextW(hwnd, buf, 512);
+  return Narrow(buf, n);
 }
 
 std::string ClassOf(HWND hwnd) {
@@ -228,7 +251,7 @@ int FileDialog(const std::string& title, const std::string& path) {
     return 1;
   }
   DWORD_PTR ignored = 0;
-  SendMessageTimeoutA(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()),
+  SendMessageTimeoutW(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Wide(path).c_str()),
                       SMTO_ABORTIFHUNG, 2000, &ignored);
   HWND open = GetDlgItem(dialog, IDOK);
   if (!open) {
@@ -411,31 +434,42 @@ bool ListMessage(HWND list, UINT message, WPARAM wParam, LPARAM lParam, LRESULT*
   return *result != LB_ERR;
 }
 
+// The list boxes of a window.
+std::vector<HWND> ListBoxes(HWND hwnd) {
+  std::vector<HWND> lists;
+  for (HWND child : Children(hwnd))
+    if (LowerAscii(ClassOf(child)) == "listbox") lists.push_back(child);
+  return lists;
+}
+
+// The text of a list's entry; false when it cannot be read.
+bool EntryText(HWND list, LRESULT index, std::string* text) {
+  LRESULT length = 0;
+  if (!ListMessage(list, LB_GETTEXTLEN, index, 0, &length)) return false;
+  // Asked in the wide form: Wine hands an ANSI request to another
+  // process's Unicode list without converting the entry.
+  std::vector<wchar_t> wide(length + 2);
+  DWORD_PTR got = 0;
+  if (!SendMessageTimeoutW(list, LB_GETTEXT, index, reinterpret_cast<LPARAM>(wide.data()), SMTO_ABORTIFHUNG,
+                           2000, &got) ||
+      static_cast<LRESULT>(got) == LB_ERR)
+    return false;
+  *text = Narrow(wide.data(), static_cast<int>(got));
+  return true;
+}
+
 int Item(const std::string& title, const std::string& text) {
   HWND hwnd = RequireTop(title);
   if (!hwnd) return 1;
-  for (HWND list : Children(hwnd)) {
-    if (LowerAscii(ClassOf(list)) != "listbox") continue;
+  for (HWND list : ListBoxes(hwnd)) {
     LRESULT count = 0, top = 0, height = 0, selected = 0;
     if (!ListMessage(list, LB_GETCOUNT, 0, 0, &count) || !ListMessage(list, LB_GETTOPINDEX, 0, 0, &top) ||
         !ListMessage(list, LB_GETITEMHEIGHT, 0, 0, &height))
       return 2;
     if (!ListMessage(list, LB_GETCURSEL, 0, 0, &selected)) selected = -1;
     for (LRESULT i = 0; i < count; ++i) {
-      LRESULT length = 0;
-      if (!ListMessage(list, LB_GETTEXTLEN, i, 0, &length)) continue;
-      // Asked in the wide form: Wine hands an ANSI request to another
-      // process's Unicode list without converting the entry.
-      std::vector<wchar_t> wide(length + 2);
-      DWORD_PTR got = 0;
-      if (!SendMessageTimeoutW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(wide.data()), SMTO_ABORTIFHUNG,
-                               2000, &got) ||
-          static_cast<LRESULT>(got) == LB_ERR)
-        continue;
-      std::vector<char> buf(got * 2 + 2);
-      const int n = WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(got), buf.data(),
-                                        static_cast<int>(buf.size()), nullptr, nullptr);
-      if (std::string(buf.data(), n > 0 ? n : 0) != text) continue;
+      std::string entry;
+      if (!EntryText(list, i, &entry) || entry != text) continue;
       RECT client;
       GetClientRect(list, &client);
       POINT centre{client.right / 2, static_cast<LONG>((i - top) * height + height / 2)};
@@ -446,6 +480,21 @@ int Item(const std::string& title, const std::string& text) {
   }
   std::fprintf(stderr, "wininspect: no list entry \"%s\" in \"%s\"\n", text.c_str(), title.c_str());
   return 1;
+}
+
+int Items(const std::string& title) {
+  HWND hwnd = RequireTop(title);
+  if (!hwnd) return 1;
+  for (HWND list : ListBoxes(hwnd)) {
+    LRESULT count = 0;
+    if (!ListMessage(list, LB_GETCOUNT, 0, 0, &count)) return 2;
+    for (LRESULT i = 0; i < count; ++i) {
+      std::string entry;
+      if (!EntryText(list, i, &entry)) return 2;
+      std::printf("%s\n", Escaped(entry).c_str());
+    }
+  }
+  return 0;
 }
 
 int At(long x, long y) {
@@ -461,13 +510,13 @@ int At(long x, long y) {
 }
 
 int ShortPath(const std::string& path) {
-  char buf[MAX_PATH * 4];
-  const DWORD n = GetShortPathNameA(path.c_str(), buf, sizeof buf);
-  if (n == 0 || n >= sizeof buf) {
+  wchar_t buf[MAX_PATH * 4];
+  const DWORD n = GetShortPathNameW(Wide(path).c_str(), buf, MAX_PATH * 4);
+  if (n == 0 || n >= MAX_PATH * 4) {
     std::fprintf(stderr, "wininspect: no short form of \"%s\" (error %lu)\n", path.c_str(), GetLastError());
     return 1;
   }
-  std::printf("%s\n", buf);
+  std::printf("%s\n", Narrow(buf, static_cast<int>(n)).c_str());
   return 0;
 }
 
@@ -498,18 +547,40 @@ int Usage() {
   std::fprintf(stderr,
                "usage: wininspect [--exe-in FOLDER] wait|gone TITLE MS | press TITLE BUTTON |\n"
                "       filedialog TITLE PATH | close|cputime|handles|client|enabled|controls TITLE |\n"
-               "       item TITLE TEXT | at X Y | list | shortpath PATH | errortext NUMBER\n");
+               "       item TITLE TEXT | items TITLE | at X Y | list | shortpath PATH | errortext NUMBER |\n"
+               "       codepage\n");
   return 2;
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.size() >= 2 && args[0] == "--exe-in") {
-    g_exeFolder = args[1];
-    args.erase(args.begin(), args.begin() + 2);
+// The arguments after the options, in the code page the options ask for
+// (taken from the wide command line, so --utf8 loses nothing).
+std::vector<std::string> Arguments() {
+  int count = 0;
+  wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  std::vector<std::wstring> all(wide + (count > 0 ? 1 : 0), wide + count);
+  LocalFree(wide);
+  std::size_t first = 0;
+  std::wstring exeFolder;
+  for (; first < all.size(); ++first) {
+    if (all[first] == L"--utf8") {
+      g_codePage = CP_UTF8;
+    } else if (all[first] == L"--exe-in" && first + 1 < all.size()) {
+      exeFolder = all[++first];
+    } else {
+      break;
+    }
   }
+  g_exeFolder = Narrow(exeFolder.data(), static_cast<int>(exeFolder.size()));
+  std::vector<std::string> args;
+  for (std::size_t i = first; i < all.size(); ++i)
+    args.push_back(Narrow(all[i].data(), static_cast<int>(all[i].size())));
+  return args;
+}
+
+int main() {
+  const std::vector<std::string> args = Arguments();
   if (args.empty()) return Usage();
   const std::string& cmd = args[0];
   const size_t n = args.size();
@@ -543,6 +614,11 @@ int main(int argc, char** argv) {
     rc = Controls(args[1]);
   } else if (cmd == "item" && n == 3) {
     rc = Item(args[1], args[2]);
+  } else if (cmd == "items" && n == 2) {
+    rc = Items(args[1]);
+  } else if (cmd == "codepage" && n == 1) {
+    std::printf("%u\n", GetACP());
+    rc = 0;
   } else if (cmd == "at" && n == 3) {
     rc = At(std::strtol(args[1].c_str(), nullptr, 10), std::strtol(args[2].c_str(), nullptr, 10));
   } else {

@@ -86,19 +86,43 @@ TEST(FormComesWithAllItsReferences) {
   CHECK(reinterpret_cast<HICON>(SendMessageW(f.form->window(), WM_GETICON, ICON_BIG, 0)) == ours->handle());
 }
 
+namespace {
+
+// A name in the ANSI code page of the system the tests run on, as the ANSI
+// calls give it, and as the controls must show it.
+struct NameInCodePage {
+  UINT codePage;
+  const char* bytes;
+  const wchar_t* shown;
+};
+const NameInCodePage kNames[] = {
+    {1252, "Zo\xEB", L"Zo\u00EB"},
+    {1251, "\xC0\xEB\xE8\xF1\xE0", L"\u0410\u043B\u0438\u0441\u0430"},  // Cyrillic
+    {1253, "\xD9mega", L"\u03A9mega"},                                     // Greek
+    {1250, "\xA3\xF3" "d\x9F", L"\u0141\u00F3d\u017A"},                     // Polish
+};
+
+}  // namespace
+
 TEST(TextsReachTheControlsConverted) {
+  static const NameInCodePage kPlain = {0, "Zoe", L"Zoe"};  // a code page of no row
+  const NameInCodePage* name = &kPlain;
+  for (const NameInCodePage& row : kNames)
+    if (row.codePage == GetACP()) name = &row;
+  check::SetContext("code page " + std::to_string(GetACP()));
+  const std::wstring shown = name->shown;
   OpenForm f;
   f.c.lbl1->SetText("Game Play Information\r\rClick here");
   CHECK(TextOf(f.form->ControlWindow("lbl1")) == L"Game Play Information\r\n\r\nClick here");
-  f.c.JKPaths->SetText("C:\\Spiele\\Zo\xEB\\JK.EXE");
-  CHECK(TextOf(f.form->ControlWindow("JKPaths")) == L"C:\\Spiele\\Zo\u00EB\\JK.EXE");
+  f.c.JKPaths->SetText("C:\\Spiele\\"s + name->bytes + "\\JK.EXE");
+  CHECK(TextOf(f.form->ControlWindow("JKPaths")) == L"C:\\Spiele\\" + shown + L"\\JK.EXE");
   CHECK(TextOf(f.form->ControlWindow("BrowseJK")) == L"Browse...");
-  f.c.ListNames->AddItem("Zo\xEB");
+  f.c.ListNames->AddItem(name->bytes);
   f.c.ListNames->AddItem("Odrim");
   wchar_t item[64] = {};
   SendMessageW(f.form->ControlWindow("ListNames"), LB_GETTEXT, 0, reinterpret_cast<LPARAM>(item));
-  CHECK(std::wstring(item) == L"Zo\u00EB");
-  CHECK_EQ(f.c.ListNames->Item(0), "Zo\xEB"s);
+  CHECK(std::wstring(item) == shown);
+  CHECK_EQ(f.c.ListNames->Item(0), std::string(name->bytes));  // the chosen player, byte for byte
   CHECK_EQ(f.c.ListNames->ListCount(), 2);
 }
 

@@ -4,7 +4,7 @@
 
 #include "runtime/win32/bmp_bitmap.h"
 #include "runtime/win32/event_queue.h"
-#include "runtime/win32/text_1252.h"
+#include "runtime/win32/ansi_text.h"
 #include "runtime/win32/win_error.h"
 
 namespace win32host {
@@ -19,7 +19,7 @@ HWND MakeChild(HWND parent, int id, const wchar_t* cls, DWORD style, const asset
                const std::string& text) {
   if (def.Number("visible", 1) != 0) style |= WS_VISIBLE;
   if (def.Number("enabled", 1) == 0) style |= WS_DISABLED;
-  HWND h = CreateWindowExW(0, cls, Widen(WithCrLf(text)).c_str(), WS_CHILD | style, def.Number("left"),
+  HWND h = CreateWindowExW(0, cls, WideFromAnsi(WithCrLf(text)).c_str(), WS_CHILD | style, def.Number("left"),
                            def.Number("top"), def.Number("width"), def.Number("height"), parent,
                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
   if (h == nullptr) RaiseLastError();
@@ -73,7 +73,7 @@ TextLabel::TextLabel(HWND parent, int id, const assets::ElementDefinition& def, 
 void TextLabel::SetText(const std::string& text) {
   if (hwnd_ == nullptr || text == text_) return;  // set on every pass: only a change repaints
   text_ = text;
-  SetWindowTextW(hwnd_, Widen(WithCrLf(text)).c_str());
+  SetWindowTextW(hwnd_, WideFromAnsi(WithCrLf(text)).c_str());
 }
 
 // ---- ListBoxControl -------------------------------------------------------------
@@ -97,7 +97,8 @@ void ListBoxControl::Detach() {
 
 void ListBoxControl::AddItem(const std::string& text) {
   if (hwnd_ == nullptr) return;
-  const LRESULT r = SendMessageW(hwnd_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Widen(text).c_str()));
+  const std::wstring wide = WideFromAnsi(text);
+  const LRESULT r = SendMessageW(hwnd_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide.c_str()));
   if (r == LB_ERR || r == LB_ERRSPACE) Raise(ERROR_NOT_ENOUGH_MEMORY);
   items_.push_back(text);
 }

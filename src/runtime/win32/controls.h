@@ -82,6 +82,8 @@ class ListBoxControl : public rt::ListBox, public FormChild {
 
  private:
   void Place();
+  // The entries as added: Item gives back exactly those bytes (the chosen
+  // player's folder name), with no round trip through the UTF-16 shown.
   std::vector<std::string> items_;
   mutable int listIndex_ = -1;
   float left_, top_, width_, height_;

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "runtime/win32/text_1252.h"
+#include "runtime/win32/ansi_text.h"
 
 namespace win32host {
 
@@ -61,7 +61,8 @@ std::string ShowFileDialog(HWND owner, const std::string& title, const std::stri
 }
 
 int ShowMessageBox(HWND owner, const std::string& text, int style, const std::string& title) {
-  return MessageBoxW(owner, Widen(WithCrLf(text)).c_str(), Widen(title).c_str(), static_cast<UINT>(style));
+  return MessageBoxW(owner, WideFromAnsi(WithCrLf(text)).c_str(), WideFromAnsi(title).c_str(),
+                     static_cast<UINT>(style));
 }
 
 }  // namespace win32host

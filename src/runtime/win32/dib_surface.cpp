@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "runtime/win32/text_1252.h"
+#include "runtime/win32/ansi_text.h"
 
 namespace win32host {
 
@@ -111,7 +111,7 @@ void DibSurface::DrawText(double x, double y, const std::string& text, rt::Colou
   long long px, py;
   if (!drawable() || text.empty() || !rt::Canvas::ToPixel(x, &px) || !rt::Canvas::ToPixel(y, &py)) return;
   if (px < -100000 || py < -100000 || px > 100000 || py > 100000) return;
-  const std::wstring wide = Widen(text);
+  const std::wstring wide = WideFromAnsi(text);
   canvas_.Flush();  // what was drawn before the text lies under it
   SetTextColor(dc_, colour & 0xFFFFFF);
   TextOutW(dc_, static_cast<int>(px), static_cast<int>(py), wide.c_str(), static_cast<int>(wide.size()));

@@ -1,4 +1,4 @@
-// Single operations on files and folders by path (ANSI calls, Windows-1252).
+// Single operations on files and folders by path (ANSI calls, the system's ANSI code page).
 #pragma once
 
 #include <string>

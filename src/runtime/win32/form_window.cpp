@@ -4,7 +4,7 @@
 
 #include "runtime/win32/event_queue.h"
 #include "runtime/win32/icon_picture.h"
-#include "runtime/win32/text_1252.h"
+#include "runtime/win32/ansi_text.h"
 #include "runtime/win32/win_error.h"
 
 namespace win32host {
@@ -47,9 +47,9 @@ FormWindow::FormWindow(const assets::FormDefinition& definition, const rt::Handl
   const int height = static_cast<int>(form.Number("height", 480));
   RECT frame = {0, 0, width, height};
   AdjustWindowRectEx(&frame, kStyle, FALSE, 0);
-  HWND hwnd = CreateWindowExW(0, kClassName, Widen(form.Text("caption", form.name)).c_str(), kStyle, CW_USEDEFAULT,
-                              CW_USEDEFAULT, frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
-                              GetModuleHandleW(nullptr), this);
+  HWND hwnd = CreateWindowExW(0, kClassName, WideFromAnsi(form.Text("caption", form.name)).c_str(), kStyle,
+                              CW_USEDEFAULT, CW_USEDEFAULT, frame.right - frame.left,
+                              frame.bottom - frame.top, nullptr, nullptr, GetModuleHandleW(nullptr), this);
   if (hwnd == nullptr) RaiseLastError();
   // The frame may differ from what AdjustWindowRectEx assumed: make the
   // client area exactly the size asked for.

@@ -1,18 +1,14 @@
-#include "runtime/win32/text_1252.h"
+#include "runtime/win32/ansi_text.h"
 
 #include "runtime/win32/windows_api.h"
 
 namespace win32host {
 
-namespace {
-constexpr UINT kCodePage = 1252;
-}
-
-std::wstring Widen(const std::string& text) {
+std::wstring WideFromAnsi(const std::string& text) {
   if (text.empty()) return std::wstring();
-  const int n = MultiByteToWideChar(kCodePage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  const int n = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
   std::wstring out(static_cast<std::size_t>(n), L'\0');
-  MultiByteToWideChar(kCodePage, 0, text.data(), static_cast<int>(text.size()), &out[0], n);
+  MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), &out[0], n);
   return out;
 }
 
