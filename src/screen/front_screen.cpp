@@ -70,7 +70,7 @@ void AdvanceTipFade(Program& p) {
     f.level = 0;
     if (IsSet(p.TipFadeRunning)) {
       p.TipIndex = p.TipIndex + 1 > 3 ? 0 : p.TipIndex + 1;
-      p.ui.lbl1->SetText(p.TipTexts[p.TipIndex]);
+      Attempt([&] { p.ui.lbl1->SetText(p.TipTexts[p.TipIndex]); });  // the next tip still fades in
       f.step = 0.1;
     } else {
       f.step = 0;

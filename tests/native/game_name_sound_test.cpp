@@ -51,6 +51,11 @@ INSTANTIATE_TEST_SUITE_P(
         LookupCase{"Serlio", ":NAMES_Jaskel"}, LookupCase{"Rukola", ":NAMES_Ruko"},
         LookupCase{"Odrim", ":NAMES_Odrim"}, LookupCase{"wux", ":NAMES_Odrim"},
         LookupCase{"Wembrik", ":NAMES_Wembrick"}, LookupCase{"Aveq", ":NAMES_Aveq"},
+        // Each holds one search text of its row and none of an earlier row.
+        LookupCase{"Spellbinder", ":NAMES_Hadrel"}, LookupCase{"Hadrelion", ":NAMES_Hadrel"},
+        LookupCase{"Wembricks", ":NAMES_Wembrick"}, LookupCase{"Fennardo", ":NAMES_Fennard"},
+        LookupCase{"Kruxton", ":NAMES_Brixander"}, LookupCase{"Wibtaxnq99", ":NAMES_Odrim"},
+        LookupCase{"Jaskelton", ":NAMES_Jaskel"},
         // Row 10 takes either form of its accented text, the accented
         // capital too (Windows-1252 D3 folds to F3).
         LookupCase{"el z\xF3rbo", ":NAMES_Odrim"}, LookupCase{"Mr El Zorbo", ":NAMES_Odrim"},

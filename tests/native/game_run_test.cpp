@@ -12,6 +12,7 @@
 #include "game/profiles.h"
 #include "program_fixture.h"
 #include "runtime/text_case.h"
+#include "screen/pass.h"
 #include "screen/pictures.h"
 #include "startup/debug_log.h"
 
@@ -31,7 +32,13 @@ class GameRunTest : public ProgramTest {
     host.SetProgramFolder(mod);
     OpenDebugLog(p);
     p.ui = BindMainWindow(host.CreateForm("frm1", {}));
+    // The pictures as the start-up leaves them, so that the program's own
+    // pass can draw them; then the start picture's head at (300, 400),
+    // gliding towards (310, 420).
     CreatePictureTables(p);
+    LoadPixelPictures(p);
+    MeasureView(p);
+    SetUpPictureAnimation(p);
     p.StartPicture.ColumnOffsets[0] = 300;
     p.StartPicture.RowOffsets[0] = 400;
     p.StartPicture.targetX = 310;
@@ -51,13 +58,11 @@ class GameRunTest : public ProgramTest {
     soundsBefore = host.soundsPlayed().size();
   }
 
-  // One pass as the loop makes it, as far as the game run takes part.
-  void Pass() {
-    StartTrigger(p);
-    if (IsSet(p.GameRunning)) PollGame(p);
-    host.DoEvents();
-  }
-  void PressPass(double x = 301, double y = 401, int buttons = 1) {
+  // One pass of the program's loop.
+  void Pass() { RunPass(p); }
+  // By default inside the head's box wherever the head stands on its glide
+  // from (300, 400) to (310, 420).
+  void PressPass(double x = 341, double y = 425, int buttons = 1) {
     host.SetMouse(x, y, buttons);
     Pass();
     host.SetMouse(x, y, 0);
@@ -192,7 +197,9 @@ TEST_F(GameRunTest, StartAndRestoreTakeTheirStepsInOrder) {
                 Rename("bob\\", "extra.plr", "extra.nof"), Rename("cat\\", "cat.plr", "cat.nof"), "DoEvents",
                 "MakeFolder " + std::string(kSoundFolder),
                 "Copy :NAMES_Aveq -> " + std::string(kSoundFolder) + "\\curname.wav",
-                "StartProcess " + CommandLine(), "DoEvents"}));
+                "StartProcess " + CommandLine(),
+                // the pass's text colours, at the levels of its fades
+                "lbl1.ForeColour=030303", "ListNames.ForeColour=030303", "DoEvents"}));
   EXPECT_EQ(p.pictureFade.step, -0.01);
   EXPECT_EQ(p.tipFade.step, -0.01);
   EXPECT_EQ(p.TitlePicture.targetX, 310 - 128);
@@ -211,7 +218,8 @@ TEST_F(GameRunTest, StartAndRestoreTakeTheirStepsInOrder) {
                 "DoEvents",  // bob\old.nof is a folder
                 Rename("cat\\", "cat.nof", "cat.plr"), "tmr1.Interval=3000", "tmr1.Enabled=1", "frm1.Enabled=1",
                 "ListNames.Enabled=1", "JKPaths.Enabled=1", "BrowseJK.Enabled=1", "lbl1.Enabled=1", "img1.Enabled=1",
-                "DoEvents", "frm1.BringToFront", "PlaySound :Crystal103_FH3 1", "DoEvents"}));
+                "DoEvents", "frm1.BringToFront", "PlaySound :Crystal103_FH3 1", "lbl1.ForeColour=000000",
+                "ListNames.ForeColour=000000", "DoEvents"}));
   EXPECT_EQ(p.pictureFade.step, 0.01);
   EXPECT_EQ(p.tipFade.step, 0.01);
   EXPECT_EQ(p.TitlePicture.targetX, 160);  // Random(640), a quarter of the bound here

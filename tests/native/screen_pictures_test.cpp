@@ -1,4 +1,6 @@
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include "asset_file.h"
 #include "program_fixture.h"
@@ -131,6 +133,77 @@ TEST_F(PicturesTest, DrawingFarOutsideOrOnANullAreaIsClipped) {
   EXPECT_EQ(p.ViewWidth, 0);
   EXPECT_NO_FATAL_FAILURE(DrawPixelPictures(p));
 }
+
+// ---- How the offsets ripple while a picture is drawn ------------------------------
+
+// One point of one picture, nothing else in either picture to draw. Every
+// offset of that picture stands at `settled` (the head's too) before the
+// first drawn pass; before drawn pass n the head is put at heads[n], and the
+// point must land at drawnAt[n], nowhere else.
+struct RippleCase {
+  RippleCase(const char* n, bool t, int column, int row, double x, double y, std::vector<std::pair<double, double>> h,
+             std::vector<std::pair<int, int>> at)
+      : name(n), title(t), c(column), r(row), settledX(x), settledY(y), heads(std::move(h)), drawnAt(std::move(at)) {}
+  const char* name;
+  bool title;  // else the start picture
+  int c, r;
+  double settledX, settledY;
+  std::vector<std::pair<double, double>> heads;
+  std::vector<std::pair<int, int>> drawnAt;
+};
+void PrintTo(const RippleCase& c, std::ostream* os) { *os << c.name; }
+
+class RippleTest : public PicturesTest, public ::testing::WithParamInterface<RippleCase> {};
+
+TEST_P(RippleTest, EachPointTakesTheOffsetsThatHaveReachedIt) {
+  const RippleCase& c = GetParam();
+  ASSERT_EQ(c.heads.size(), c.drawnAt.size());
+  for (auto& v : p.TitlePicture.points) v = -1;
+  for (auto& v : p.StartPicture.points) v = -1;
+  PixelPicture& picture = c.title ? p.TitlePicture : p.StartPicture;
+  for (int i = 0; i < picture.columns; ++i) picture.ColumnOffsets[i] = c.settledX;
+  for (int i = 0; i < picture.rows; ++i) picture.RowOffsets[i] = c.settledY;
+  p.pictureFade.level = 1;
+  const rt::Canvas& canvas = host.canvas();
+  for (std::size_t n = 0; n < c.heads.size(); ++n) {
+    const auto colour = static_cast<rt::Colour>(0x204060 + n);  // this pass's alone
+    picture.At(c.c, c.r) = static_cast<std::int32_t>(colour);
+    picture.ColumnOffsets[0] = c.heads[n].first;
+    picture.RowOffsets[0] = c.heads[n].second;
+    DrawPixelPictures(p);
+    std::vector<std::pair<int, int>> found;
+    for (int y = 0; y < canvas.height(); ++y)
+      for (int x = 0; x < canvas.width(); ++x)
+        if (canvas.ColourAt(x, y) == colour) found.push_back({x, y});
+    const std::vector<std::pair<int, int>> expected = {c.drawnAt[n]};
+    EXPECT_EQ(found, expected) << "drawn pass " << n + 1;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Offsets, RippleTest,
+    ::testing::Values(
+        // A start column takes the head's x as many drawn passes late as its
+        // index: the column's copy follows its points.
+        RippleCase("StartColumnThreeLagsTheHeadByThreePasses", false, 3, 5, 100, 300,
+                   {{110, 300}, {120, 300}, {130, 300}, {140, 300}, {150, 300}},
+                   {{103, 305}, {103, 305}, {103, 305}, {113, 305}, {123, 305}}),
+        // Start rows take the head's y in the same pass, one entry per
+        // column drawn; column 82 is the first, and its row 1 already has it.
+        RippleCase("StartRowOneTakesTheHeadAtTheFirstColumnDrawn", false, 82, 1, 100, 300,
+                   {{100, 320}, {100, 320}}, {{182, 321}, {182, 321}}),
+        // A title row takes the head's y as many drawn passes late as its
+        // index: the row's copy follows its points.
+        RippleCase("TitleRowTwoLagsTheHeadByTwoPasses", true, 5, 2, 100, 300,
+                   {{100, 310}, {100, 320}, {100, 330}, {100, 340}},
+                   {{105, 302}, {105, 302}, {105, 312}, {105, 322}}),
+        // Title columns take the head's x one entry per row drawn, each
+        // before its point: row 60, the fourth drawn, has it up to column 4.
+        RippleCase("TitleColumnFourTakesTheHeadInTheFourthRowDrawn", true, 4, 60, 100, 300,
+                   {{150, 300}, {150, 300}}, {{154, 360}, {154, 360}}),
+        RippleCase("TitleColumnFiveWaitsForTheFifthRowDrawn", true, 5, 60, 100, 300,
+                   {{150, 300}, {150, 300}}, {{105, 360}, {155, 360}})),
+    [](const ::testing::TestParamInfo<RippleCase>& info) { return std::string(info.param.name); });
 
 struct FadeCase {
   const char* name;
