@@ -11,7 +11,7 @@
 #include "runtime/canvas.h"
 #include "screen/front_screen.h"
 #include "screen/pictures.h"
-#include "screen/program.h"
+#include "state/program.h"
 
 namespace bench {
 

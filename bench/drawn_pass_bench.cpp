@@ -7,7 +7,7 @@
 
 #include "runtime/testhost/test_host.h"
 #include "screen/pictures.h"
-#include "screen/program.h"
+#include "state/program.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "runtime/win32/dib_surface.h"
 #include "runtime/win32/win_host.h"
 #include "screen/pictures.h"
-#include "screen/program.h"
+#include "state/program.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "game/profiles.h"
 #include "runtime/win32/win_host.h"
-#include "screen/program.h"
+#include "state/program.h"
 #include "temp_folder.h"
 
 namespace {

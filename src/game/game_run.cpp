@@ -4,7 +4,7 @@
 
 #include "game/name_sound.h"
 #include "game/profiles.h"
-#include "screen/attempt.h"
+#include "state/attempt.h"
 #include "startup/debug_log.h"
 #include "startup/game_paths.h"
 

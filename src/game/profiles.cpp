@@ -1,7 +1,7 @@
 #include "game/profiles.h"
 
 #include "runtime/text_case.h"
-#include "screen/attempt.h"
+#include "state/attempt.h"
 #include "startup/game_paths.h"
 
 namespace glimmerfen {

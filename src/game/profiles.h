@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "screen/program.h"
+#include "state/program.h"
 
 namespace glimmerfen {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "screen/attempt.h"
+#include "state/attempt.h"
 #include "screen/pictures.h"
 
 namespace glimmerfen {

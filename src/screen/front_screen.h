@@ -3,7 +3,7 @@
 // and the handlers of tmr1 and lbl1.
 #pragma once
 
-#include "screen/program.h"
+#include "state/program.h"
 
 namespace glimmerfen {
 

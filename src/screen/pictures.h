@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "screen/program.h"
+#include "state/program.h"
 
 namespace glimmerfen {
 

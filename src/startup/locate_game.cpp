@@ -1,7 +1,7 @@
 #include "startup/locate_game.h"
 
 #include "game/profiles.h"
-#include "screen/attempt.h"
+#include "state/attempt.h"
 #include "startup/config_file.h"
 #include "startup/debug_log.h"
 #include "startup/game_paths.h"

@@ -2,7 +2,7 @@
 // "Find JK.EXE" at start-up and whenever BrowseJK is pressed.
 #pragma once
 
-#include "screen/program.h"
+#include "state/program.h"
 
 namespace glimmerfen {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "screen/program.h"
+#include "state/program.h"
 
 namespace glimmerfen {
 

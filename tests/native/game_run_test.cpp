@@ -12,7 +12,7 @@
 #include "game/profiles.h"
 #include "program_fixture.h"
 #include "runtime/text_case.h"
-#include "screen/pass.h"
+#include "program/pass.h"
 #include "screen/pictures.h"
 #include "startup/debug_log.h"
 

@@ -8,8 +8,8 @@
 
 #include "runtime/testhost/test_host.h"
 #include "screen/front_screen.h"
-#include "screen/main.h"
-#include "screen/program.h"
+#include "program/main.h"
+#include "state/program.h"
 #include "startup/config_file.h"
 #include "startup/game_paths.h"
 #include "startup/locate_game.h"

@@ -4,7 +4,7 @@
 
 #include "asset_file.h"
 #include "program_fixture.h"
-#include "screen/pass.h"
+#include "program/pass.h"
 #include "screen/pictures.h"
 
 namespace glimmerfen {

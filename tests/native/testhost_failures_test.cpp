@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "runtime/testhost/test_host.h"
-#include "screen/main.h"
+#include "program/main.h"
 
 namespace {
 

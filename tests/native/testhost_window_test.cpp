@@ -9,7 +9,7 @@
 
 #include "error_of.h"
 #include "runtime/testhost/test_host.h"
-#include "screen/main.h"
+#include "program/main.h"
 
 namespace {
 

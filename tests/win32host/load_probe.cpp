@@ -10,9 +10,9 @@
 
 #include "runtime/win32/win_host.h"
 #include "screen/front_screen.h"
-#include "screen/main.h"
+#include "program/main.h"
 #include "screen/pictures.h"
-#include "screen/program.h"
+#include "state/program.h"
 
 namespace {
 

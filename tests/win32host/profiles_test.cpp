@@ -17,7 +17,7 @@
 #include "game/profiles.h"
 #include "runtime/text_case.h"
 #include "runtime/win32/win_host.h"
-#include "screen/program.h"
+#include "state/program.h"
 #include "temp_folder.h"
 #include "test_window.h"
 

@@ -6,7 +6,7 @@
 
 #include "runtime/runtime.h"
 #include "runtime/win32/win_host.h"
-#include "screen/main.h"
+#include "program/main.h"
 
 struct TestWindow {
   win32host::WinHost host;

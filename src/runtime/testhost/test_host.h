@@ -141,7 +141,7 @@ class TestHost : public rt::Runtime {
   void QueueClick(const std::string& controlName);  // runs "<name>_Click"
   void QueueClose();
   // The window goes at the next yield even while it is switched off, as
-  // when the system takes it down ("frm1.Destroy").
+  // when the system takes it down ("<window>.Destroy").
   void QueueDestroy();
   void SetMsPerYield(int ms);  // default 16
   long yields() const;

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "runtime/win32/win_host.h"
-#include "screen/main.h"
+#include "program/main.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   win32host::WinHost host;

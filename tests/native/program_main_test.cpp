@@ -2,7 +2,7 @@
 #include <stdexcept>
 
 #include "program_fixture.h"
-#include "screen/main.h"
+#include "program/main.h"
 #include "startup/patch_check.h"
 
 namespace glimmerfen {

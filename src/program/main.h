@@ -1,7 +1,7 @@
 #pragma once
 
 #include "runtime/runtime.h"
-#include "screen/program.h"
+#include "state/program.h"
 
 namespace glimmerfen {
 

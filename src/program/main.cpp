@@ -1,10 +1,10 @@
-#include "screen/main.h"
+#include "program/main.h"
 
 #include <stdexcept>
 
 #include "game/game_run.h"
 #include "screen/front_screen.h"
-#include "screen/pass.h"
+#include "program/pass.h"
 #include "screen/pictures.h"
 #include "startup/config_file.h"
 #include "startup/debug_log.h"

@@ -6,7 +6,7 @@
 
 #include "asset_file.h"
 #include "program_fixture.h"
-#include "screen/main.h"
+#include "program/main.h"
 
 namespace glimmerfen {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screen/program.h"
+#include "state/program.h"
 
 namespace glimmerfen {
 

@@ -1,7 +1,7 @@
-#include "screen/pass.h"
+#include "program/pass.h"
 
 #include "game/game_run.h"
-#include "screen/attempt.h"
+#include "state/attempt.h"
 #include "screen/front_screen.h"
 #include "screen/pictures.h"
 
