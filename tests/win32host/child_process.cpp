@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "runtime/win32/program_info.h"
+#include "runtime/win32/system.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include "assets/embedded_files.h"
 #include "check.h"
-#include "runtime/win32/embedded_data.h"
-#include "runtime/win32/program_info.h"
+#include "runtime/win32/resources.h"
+#include "runtime/win32/system.h"
 #include "runtime/win32/win_host.h"
 
 using namespace std::string_literals;

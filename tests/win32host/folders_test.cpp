@@ -9,7 +9,7 @@
 #include "../shared/replace_cases.h"
 #include "check.h"
 #include "child_process.h"
-#include "runtime/win32/embedded_data.h"
+#include "runtime/win32/resources.h"
 #include "runtime/win32/win_error.h"
 #include "runtime/win32/win_host.h"
 #include "runtime/text_case.h"

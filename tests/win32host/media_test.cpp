@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "check.h"
-#include "runtime/win32/icon_picture.h"
+#include "runtime/win32/resources.h"
 #include "runtime/win32/win_host.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "check.h"
-#include "runtime/win32/program_info.h"
+#include "runtime/win32/system.h"
 #include "runtime/win32/win_host.h"
 #include "temp_folder.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "check.h"
-#include "runtime/win32/icon_picture.h"
+#include "runtime/win32/resources.h"
 #include "runtime/win32/win_host.h"
 #include "test_window.h"
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "runtime/win32/bmp_bitmap.h"
+#include "runtime/win32/resources.h"
 #include "runtime/win32/event_queue.h"
 #include "runtime/win32/ansi_text.h"
 #include "runtime/win32/win_error.h"

@@ -1,9 +1,9 @@
 #include "runtime/win32/file_channels.h"
 
 #include "assets/embedded_files.h"
-#include "runtime/win32/embedded_data.h"
+#include "runtime/win32/files.h"
+#include "runtime/win32/resources.h"
 #include "runtime/win32/win_error.h"
-#include "runtime/win32/write_all.h"
 
 namespace win32host {
 

@@ -3,7 +3,7 @@
 #include <windowsx.h>
 
 #include "runtime/win32/event_queue.h"
-#include "runtime/win32/icon_picture.h"
+#include "runtime/win32/resources.h"
 #include "runtime/win32/ansi_text.h"
 #include "runtime/win32/win_error.h"
 

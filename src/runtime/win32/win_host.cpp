@@ -7,12 +7,9 @@
 
 #include "assets/form_definition.h"
 #include "runtime/win32/dialogs.h"
-#include "runtime/win32/embedded_data.h"
-#include "runtime/win32/file_operations.h"
-#include "runtime/win32/icon_picture.h"
-#include "runtime/win32/processes.h"
-#include "runtime/win32/program_info.h"
-#include "runtime/win32/sound.h"
+#include "runtime/win32/files.h"
+#include "runtime/win32/resources.h"
+#include "runtime/win32/system.h"
 #include "runtime/win32/win_error.h"
 
 namespace win32host {

@@ -10,7 +10,7 @@
 #include "runtime/runtime.h"
 #include "runtime/win32/event_queue.h"
 #include "runtime/win32/file_channels.h"
-#include "runtime/win32/folder_listing.h"
+#include "runtime/win32/files.h"
 #include "runtime/win32/form_window.h"
 #include "runtime/win32/frame_pacer.h"
 

@@ -1,6 +1,8 @@
 // The program's entry: builds the Win32 host and runs Main on it. An error
 // that Main does not handle ends the program the way a run-time library
 // does: with a message box that gives the error's number and text.
+// The one file of the host that calls the program: nothing includes it, and
+// the host library leaves it out.
 #include "runtime/win32/windows_api.h"
 
 #include <exception>

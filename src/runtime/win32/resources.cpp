@@ -1,11 +1,50 @@
-#include "runtime/win32/icon_picture.h"
+// The program file's own resources: the embedded files' bytes, and the
+// bitmaps, icons and sounds made from them.
+#include "runtime/win32/resources.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
+#include "assets/embedded_files.h"
 #include "runtime/win32/win_error.h"
 
 namespace win32host {
+
+Bytes EmbeddedBytes(const std::string& name) {
+  const assets::EmbeddedFile* file = assets::FindEmbeddedFile(name);
+  if (file == nullptr) Raise(rt::kErrFileNotFound);
+  HRSRC found = FindResourceA(nullptr, file->resource, MAKEINTRESOURCEA(10));  // RCDATA
+  if (found == nullptr) RaiseLastError();
+  HGLOBAL loaded = LoadResource(nullptr, found);
+  if (loaded == nullptr) RaiseLastError();
+  Bytes bytes;
+  bytes.data = static_cast<const std::uint8_t*>(LockResource(loaded));
+  bytes.size = SizeofResource(nullptr, found);
+  if (bytes.data == nullptr) RaiseLastError();
+  return bytes;
+}
+
+HBITMAP BitmapFromBmp(const Bytes& file) {
+  constexpr std::size_t kFileHeader = 14;
+  if (file.data == nullptr || file.size < kFileHeader + sizeof(BITMAPINFOHEADER) || file.data[0] != 'B' ||
+      file.data[1] != 'M')
+    return nullptr;
+  std::uint32_t bitsOffset;
+  std::memcpy(&bitsOffset, file.data + 10, 4);
+  const auto* info = reinterpret_cast<const BITMAPINFO*>(file.data + kFileHeader);
+  const BITMAPINFOHEADER& h = info->bmiHeader;
+  if (h.biSize < sizeof(BITMAPINFOHEADER) || h.biWidth <= 0 || h.biHeight == 0 || h.biCompression != BI_RGB)
+    return nullptr;
+  const std::size_t stride = ((static_cast<std::size_t>(h.biWidth) * h.biBitCount + 31) / 32) * 4;
+  const std::size_t rows = static_cast<std::size_t>(h.biHeight < 0 ? -h.biHeight : h.biHeight);
+  if (bitsOffset > file.size || stride * rows > file.size - bitsOffset) return nullptr;
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(nullptr, info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (bitmap == nullptr || bits == nullptr) return nullptr;
+  std::memcpy(bits, file.data + bitsOffset, stride * rows);
+  return bitmap;
+}
 
 namespace {
 
@@ -65,6 +104,14 @@ rt::IconRef LoadIconPicture(const std::string& name, int width, int height) {
                                         height, LR_DEFAULTCOLOR);
   if (icon == nullptr) RaiseLastError();
   return std::make_shared<Win32Icon>(icon, width, height);
+}
+
+void PlayEmbeddedSound(const std::string& name, bool async) {
+  // The resource stays mapped for the whole run, so the asynchronous
+  // playback may go on reading it.
+  const Bytes bytes = EmbeddedBytes(name);
+  PlaySoundA(reinterpret_cast<LPCSTR>(bytes.data), nullptr,
+             SND_MEMORY | (async ? SND_ASYNC : SND_SYNC) | SND_NODEFAULT);
 }
 
 }  // namespace win32host
