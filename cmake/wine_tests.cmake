@@ -36,7 +36,7 @@ if(EXISTS ${WIN32_BUILD_DIR}/win32host_tests.exe
   set(HOST_TEST_DIR ${CMAKE_BINARY_DIR}/win32host)
   file(MAKE_DIRECTORY ${HOST_TEST_DIR})
   add_test(NAME win32host_tests
-           COMMAND ${NO_DISPLAY} bash ${WINE_RUN} --timeout 600
+           COMMAND ${NO_DISPLAY} bash ${WINE_RUN} --timeout 600 --pointer
                    ${WIN32_BUILD_DIR}/win32host_tests.exe
            WORKING_DIRECTORY ${HOST_TEST_DIR})
   set_tests_properties(win32host_tests PROPERTIES
@@ -48,7 +48,7 @@ if(EXISTS ${WIN32_BUILD_DIR}/win32host_tests.exe
   file(MAKE_DIRECTORY ${HOST_TEST_1251_DIR})
   add_test(NAME win32host_tests.cp1251
            COMMAND ${NO_DISPLAY} LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8 bash -c
-                   "locale -a | grep -qx ru_RU.utf8 || { echo 'no locale ru_RU.UTF-8 (scripts/deps makes it)'; exit 77; }; exec bash \"$0\" --timeout 600 \"$1\""
+                   "locale -a | grep -qx ru_RU.utf8 || { echo 'no locale ru_RU.UTF-8 (scripts/deps makes it)'; exit 77; }; exec bash \"$0\" --timeout 600 --pointer \"$1\""
                    ${WINE_RUN} ${WIN32_BUILD_DIR}/win32host_tests.exe
            WORKING_DIRECTORY ${HOST_TEST_1251_DIR})
   set_tests_properties(win32host_tests.cp1251 PROPERTIES
