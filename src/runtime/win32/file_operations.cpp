@@ -2,8 +2,11 @@
 
 #include "runtime/text_case.h"
 
+// <shellapi.h> needs the types that windows_api.h brings in first.
+// clang-format off
 #include "runtime/win32/windows_api.h"
 #include <shellapi.h>
+// clang-format on
 
 #include <vector>
 
