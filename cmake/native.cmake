@@ -25,6 +25,13 @@ target_include_directories(native_tests PRIVATE tests/native)
 target_link_libraries(native_tests PRIVATE core_sanitized GTest::gtest GTest::gtest_main)
 gtest_discover_tests(native_tests DISCOVERY_TIMEOUT 60)
 
+# The sources' layout, as .clang-format says.
+find_program(CLANG_FORMAT clang-format)
+add_test(NAME format COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/check-format)
+if(CLANG_FORMAT)
+  set_tests_properties(format PROPERTIES ENVIRONMENT CLANG_FORMAT=${CLANG_FORMAT})
+endif()
+
 include(cmake/wine_tests.cmake OPTIONAL)
 include(cmake/benchmarks.cmake OPTIONAL)
 include(cmake/package_tests.cmake)

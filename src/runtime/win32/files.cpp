@@ -2,8 +2,11 @@
 // writing a whole block to a file handle.
 #include "runtime/win32/files.h"
 
+// <shellapi.h> needs the types that windows_api.h brings in first.
+// clang-format off
 #include "runtime/win32/windows_api.h"
 #include <shellapi.h>
+// clang-format on
 
 #include <vector>
 

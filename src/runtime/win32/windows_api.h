@@ -3,8 +3,11 @@
 // go; the host calls the W or A functions by their full names.
 #pragma once
 
+// <mmsystem.h> needs the types of <windows.h> first.
+// clang-format off
 #include <windows.h>
 #include <mmsystem.h>
+// clang-format on
 
 #undef DrawText
 #undef MessageBox
