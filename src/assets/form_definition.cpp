@@ -43,8 +43,10 @@ std::vector<std::string> Words(const std::string& line, int lineNumber) {
   bool inWord = false, quoted = false;
   for (char ch : line) {
     if (quoted) {
-      if (ch == '"') quoted = false;
-      else word += ch;
+      if (ch == '"')
+        quoted = false;
+      else
+        word += ch;
     } else if (ch == '"') {
       quoted = true;
       inWord = true;

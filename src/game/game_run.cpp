@@ -4,9 +4,9 @@
 
 #include "game/name_sound.h"
 #include "game/profiles.h"
-#include "state/attempt.h"
 #include "startup/debug_log.h"
 #include "startup/game_paths.h"
+#include "state/attempt.h"
 
 namespace glimmerfen {
 
@@ -64,8 +64,8 @@ void StartGameProcess(Program& p) {
     commandLine += rt.ShortPath(rt.ProgramFolder());
     p.GameProcess = rt.StartProcess(commandLine, workingFolder).process;
   } catch (const rt::Error& e) {
-    const std::string text = "Was unable to perform the execution...\rExecutioner unhappy with\r" +
-                             commandLine + "\r" + rt.ErrorText(e.number());
+    const std::string text = "Was unable to perform the execution...\rExecutioner unhappy with\r" + commandLine + "\r" +
+                             rt.ErrorText(e.number());
     rt.MessageBox(text, rt::kBoxPlain, "FATAL");
     LogMessage(p, "ERROR: " + text);
   }

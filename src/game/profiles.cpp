@@ -1,8 +1,8 @@
 #include "game/profiles.h"
 
 #include "runtime/text_case.h"
-#include "state/attempt.h"
 #include "startup/game_paths.h"
+#include "state/attempt.h"
 
 namespace glimmerfen {
 
@@ -32,8 +32,8 @@ bool ForEachEntry(rt::Runtime& rt, const std::string& pattern, Each each) {
 // One scan over the folders directly under playersFolder: every file in them
 // that ends in `from` gets its name cut after the dot of the first `from`
 // and `to` appended. The hidden state lives only in these names.
-void RenameProfiles(Program& p, const std::string& playersFolder, const std::string& from,
-                    const std::string& to, const std::string* skippedFolder) {
+void RenameProfiles(Program& p, const std::string& playersFolder, const std::string& from, const std::string& to,
+                    const std::string* skippedFolder) {
   rt::Runtime& rt = p.rt;
   ForEachEntry(rt, playersFolder + "*.*", [&](const std::string& d) {
     if (skippedFolder && d == *skippedFolder) return;  // the chosen player's own, exactly

@@ -3,8 +3,8 @@
 #include <stdexcept>
 
 #include "game/game_run.h"
-#include "screen/front_screen.h"
 #include "program/pass.h"
+#include "screen/front_screen.h"
 #include "screen/pictures.h"
 #include "startup/config_file.h"
 #include "startup/debug_log.h"
@@ -61,19 +61,19 @@ void CreateMainWindow(Program& p) {
 
 void Main(rt::Runtime& rt) {
   Program p(rt);
-  CheckDataArchive(rt);        // 1
-  CreatePictureTables(p);      // 2
-  OpenDebugLog(p);             // 3
-  LoadPixelPictures(p);        // 4
-  ComputeConfigTag(p);         // 5
-  ReadConfigFile(p);           // 5 and 6: emptied, then read
-  CreateMainWindow(p);         // 7
-  LocateGameExe(p);            // 8
-  PatchCheck(p);               // 9
-  WriteConfigFile(p);          // 10
-  SetUpFrontScreen(p);         // 11a
-  SetUpPictureAnimation(p);    // 11b
-  FinishFrontScreenSetUp(p);   // 11c
+  CheckDataArchive(rt);       // 1
+  CreatePictureTables(p);     // 2
+  OpenDebugLog(p);            // 3
+  LoadPixelPictures(p);       // 4
+  ComputeConfigTag(p);        // 5
+  ReadConfigFile(p);          // 5 and 6: emptied, then read
+  CreateMainWindow(p);        // 7
+  LocateGameExe(p);           // 8
+  PatchCheck(p);              // 9
+  WriteConfigFile(p);         // 10
+  SetUpFrontScreen(p);        // 11a
+  SetUpPictureAnimation(p);   // 11b
+  FinishFrontScreenSetUp(p);  // 11c
 
   do {
     RunPass(p);

@@ -127,14 +127,12 @@ void Canvas::Flush() const {
   // What points drew over the runs is kept aside, the runs are written as
   // row spans of neighbouring columns, and the kept pixels go back on top.
   for (KeptPixel& k : kept_) k.value = pixels_[static_cast<std::size_t>(k.y) * stride_ + k.x];
-  std::sort(deferred_.begin(), deferred_.end(),
-            [](const DeferredRun& a, const DeferredRun& b) { return a.x < b.x; });
+  std::sort(deferred_.begin(), deferred_.end(), [](const DeferredRun& a, const DeferredRun& b) { return a.x < b.x; });
   for (std::size_t first = 0; first < deferred_.size();) {
     const DeferredRun& run = deferred_[first];
     std::size_t last = first + 1;
     while (last < deferred_.size() && deferred_[last].x == deferred_[last - 1].x + 1 &&
-           deferred_[last].top == run.top && deferred_[last].bottom == run.bottom &&
-           deferred_[last].pixel == run.pixel)
+           deferred_[last].top == run.top && deferred_[last].bottom == run.bottom && deferred_[last].pixel == run.pixel)
       ++last;
     const int right = deferred_[last - 1].x + 1;
     for (int y = run.top; y < run.bottom; ++y) {

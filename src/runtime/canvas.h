@@ -37,9 +37,7 @@ class Canvas {
   int height() const { return height_; }
 
   // Red in the low byte, as the program speaks; the buffer holds it high.
-  void SetColour(Colour colour) {
-    pixel_ = ((colour & 0xFF) << 16) | (colour & 0xFF00) | ((colour >> 16) & 0xFF);
-  }
+  void SetColour(Colour colour) { pixel_ = ((colour & 0xFF) << 16) | (colour & 0xFF00) | ((colour >> 16) & 0xFF); }
   std::uint32_t pixel_value() const { return pixel_; }
 
   void Point(double x, double y) {

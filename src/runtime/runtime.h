@@ -30,8 +30,7 @@ namespace rt {
 
 class Error : public std::runtime_error {
  public:
-  Error(std::int32_t number, const std::string& text)
-      : std::runtime_error(text), number_(number) {}
+  Error(std::int32_t number, const std::string& text) : std::runtime_error(text), number_(number) {}
   std::int32_t number() const { return number_; }
   std::string text() const { return what(); }
 
@@ -249,29 +248,28 @@ class Runtime {
   virtual void Seek(int channel, std::int64_t offset) = 0;  // 0 is the first byte
   virtual void Print(int channel, const std::string& text) = 0;
   virtual void PrintLine(int channel, const std::string& text) = 0;  // text, CR LF
-  virtual void PrintZone(int channel) = 0;  // the separator between items (a tab)
+  virtual void PrintZone(int channel) = 0;                           // the separator between items (a tab)
 
   // Folders and files.
   // First entry of a listing of pattern ("folder\*.plr") under an attribute
   // mask (hidden 2, system 4 and folder 16 admit those entries); "." and ".."
   // are given like the file system gives them; "" when there is none.
   // The pattern is matched against long names only (Windows also matches 8.3
-  // short names, so "x.plrx" would pass "*.plr"). The entries are fixed when the listing starts, so renaming while it is
-  // open neither skips nor repeats one.
-  // A folder that is not there, a file in its place, or a pattern no entry
-  // can match lists nothing: "". Any other failure (a folder that may not be
-  // read) raises rt::Error with the system's number.
+  // short names, so "x.plrx" would pass "*.plr"). The entries are fixed when the listing starts, so renaming while it
+  // is open neither skips nor repeats one. A folder that is not there, a file in its place, or a pattern no entry can
+  // match lists nothing: "". Any other failure (a folder that may not be read) raises rt::Error with the system's
+  // number.
   virtual std::string Dir(const std::string& pattern, int attributes) = 0;
   virtual std::string DirNext() = 0;  // "" at the end, and with no listing started
   virtual ListingRef SaveListing() = 0;
   virtual void RestoreListing(const ListingRef& state) = 0;
-  virtual int GetAttributes(const std::string& path) = 0;  // throws when missing
-  virtual bool FileExists(const std::string& path) = 0;  // any entry, folder too
+  virtual int GetAttributes(const std::string& path) = 0;                   // throws when missing
+  virtual bool FileExists(const std::string& path) = 0;                     // any entry, folder too
   virtual void Rename(const std::string& from, const std::string& to) = 0;  // never replaces
   // Puts from in to's place in one step, replacing a file there (never a
   // folder); what it moves is on the disk when it returns.
   virtual void RenameOver(const std::string& from, const std::string& to) = 0;
-  virtual void RemoveFile(const std::string& path) = 0;  // a file, not a folder; throws when missing
+  virtual void RemoveFile(const std::string& path) = 0;                   // a file, not a folder; throws when missing
   virtual void Copy(const std::string& from, const std::string& to) = 0;  // replaces
   virtual void MakeFolder(const std::string& path) = 0;
   // Deletes a folder with its contents through the shell, silently and
@@ -308,8 +306,7 @@ class Runtime {
   virtual IconRef LoadIconPicture(const std::string& name, int width, int height) = 0;
 
   // Processes and the two kernel functions the program calls.
-  virtual StartedProcess StartProcess(const std::string& commandLine,
-                                      const std::string& workingFolder) = 0;
+  virtual StartedProcess StartProcess(const std::string& commandLine, const std::string& workingFolder) = 0;
   virtual bool GetExitCodeProcess(Handle process, std::uint32_t* exitCode) = 0;
   virtual bool ProcessEnded(Handle process) = 0;  // a wait of zero milliseconds
   // Sleeps until the process ends, a message arrives for the program or the

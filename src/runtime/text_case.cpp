@@ -32,8 +32,8 @@ std::size_t FindNoCase(const std::string& haystack, const std::string& needle, s
   if (needle.size() > haystack.size()) return 0;
   for (std::size_t i = start - 1; i + needle.size() <= haystack.size(); ++i) {
     std::size_t k = 0;
-    while (k < needle.size() && FoldCase(static_cast<unsigned char>(haystack[i + k])) ==
-                                    FoldCase(static_cast<unsigned char>(needle[k])))
+    while (k < needle.size() &&
+           FoldCase(static_cast<unsigned char>(haystack[i + k])) == FoldCase(static_cast<unsigned char>(needle[k])))
       ++k;
     if (k == needle.size()) return i + 1;
   }
@@ -44,9 +44,8 @@ bool MatchesPattern(const std::string& name, const std::string& pattern) {
   // Greedy match with one backtrack point per '*': linear in practice.
   std::size_t n = 0, p = 0, starP = std::string::npos, starN = 0;
   while (n < name.size()) {
-    if (p < pattern.size() && (pattern[p] == '?' ||
-                               FoldCase(static_cast<unsigned char>(pattern[p])) ==
-                                   FoldCase(static_cast<unsigned char>(name[n])))) {
+    if (p < pattern.size() && (pattern[p] == '?' || FoldCase(static_cast<unsigned char>(pattern[p])) ==
+                                                        FoldCase(static_cast<unsigned char>(name[n])))) {
       ++n;
       ++p;
     } else if (p < pattern.size() && pattern[p] == '*') {

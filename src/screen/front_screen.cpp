@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "state/attempt.h"
 #include "screen/pictures.h"
+#include "state/attempt.h"
 
 namespace glimmerfen {
 

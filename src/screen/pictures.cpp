@@ -11,7 +11,7 @@ std::uint32_t ScaleChannel(std::uint32_t channel, double level) {
   const double x = channel * level;
   if (!(x >= 0 && x < 256)) return static_cast<std::uint32_t>(std::nearbyint(x));
   std::uint32_t i = static_cast<std::uint32_t>(x);  // the floor, x being >= 0
-  const double rest = x - i;                         // exact at this size
+  const double rest = x - i;                        // exact at this size
   if (rest > 0.5 || (rest == 0.5 && (i & 1) != 0)) ++i;
   return i;
 }

@@ -1,10 +1,10 @@
 #include "startup/locate_game.h"
 
 #include "game/profiles.h"
-#include "state/attempt.h"
 #include "startup/config_file.h"
 #include "startup/debug_log.h"
 #include "startup/game_paths.h"
+#include "state/attempt.h"
 
 namespace glimmerfen {
 

@@ -34,8 +34,11 @@
 // Control texts are printed one per line as "class<TAB>text", the text with
 // backslash, CR, LF, TAB and other control bytes escaped C-style.
 // Exit codes: 0 done, 1 timed out or not found, 2 usage or system error.
+// <shellapi.h> needs the types that <windows.h> brings in first.
+// clang-format off
 #include <windows.h>
 #include <shellapi.h>
+// clang-format on
 
 #include <cstddef>
 #include <cstdio>
@@ -46,7 +49,7 @@
 
 namespace {
 
-std::string g_exeFolder;  // empty: any process
+std::string g_exeFolder;   // empty: any process
 UINT g_codePage = CP_ACP;  // of the texts printed and the arguments taken
 
 std::string Narrow(const wchar_t* text, int length) {
@@ -95,12 +98,11 @@ bool OwnedByWatchedProcess(HWND hwnd) {
 // A window's text through WM_GETTEXT, which also works across processes.
 std::string TextOf(HWND hwnd) {
   DWORD_PTR length = 0;
-  if (!SendMessageTimeoutW(hwnd, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 2000, &length))
-    return "";
+  if (!SendMessageTimeoutW(hwnd, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 2000, &length)) return "";
   std::vector<wchar_t> buf(length + 2);
   DWORD_PTR got = 0;
-  if (!SendMessageTimeoutW(hwnd, WM_GETTEXT, buf.size(), reinterpret_cast<LPARAM>(buf.data()),
-                           SMTO_ABORTIFHUNG, 2000, &got))
+  if (!SendMessageTimeoutW(hwnd, WM_GETTEXT, buf.size(), reinterpret_cast<LPARAM>(buf.data()), SMTO_ABORTIFHUNG, 2000,
+                           &got))
     return "";
   return Narrow(buf.data(), static_cast<int>(got));
 }
@@ -200,8 +202,7 @@ int Wait(const std::string& title, DWORD timeoutMs) {
     std::fprintf(stderr, "wininspect: timed out waiting for \"%s\"\n", title.c_str());
     return 1;
   }
-  for (HWND child : Children(hwnd))
-    std::printf("%s\t%s\n", ClassOf(child).c_str(), Escaped(TextOf(child)).c_str());
+  for (HWND child : Children(hwnd)) std::printf("%s\t%s\n", ClassOf(child).c_str(), Escaped(TextOf(child)).c_str());
   return 0;
 }
 
@@ -223,8 +224,7 @@ int Press(const std::string& title, const std::string& buttonText) {
     Click(child);
     return 0;
   }
-  std::fprintf(stderr, "wininspect: no button \"%s\" in \"%s\"\n", buttonText.c_str(),
-               title.c_str());
+  std::fprintf(stderr, "wininspect: no button \"%s\" in \"%s\"\n", buttonText.c_str(), title.c_str());
   return 1;
 }
 
@@ -251,8 +251,8 @@ int FileDialog(const std::string& title, const std::string& path) {
     return 1;
   }
   DWORD_PTR ignored = 0;
-  SendMessageTimeoutW(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Wide(path).c_str()),
-                      SMTO_ABORTIFHUNG, 2000, &ignored);
+  SendMessageTimeoutW(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Wide(path).c_str()), SMTO_ABORTIFHUNG, 2000,
+                      &ignored);
   HWND open = GetDlgItem(dialog, IDOK);
   if (!open) {
     std::fprintf(stderr, "wininspect: no Open button in \"%s\"\n", title.c_str());
@@ -289,16 +289,16 @@ struct ProcessEntry {
   HANDLE inheritedFromUniqueProcessId;
   ULONG handleCount;
 };
-static_assert(sizeof(void*) != 4 || (offsetof(ProcessEntry, uniqueProcessId) == 68 &&
-                                     offsetof(ProcessEntry, handleCount) == 76),
+static_assert(sizeof(void*) != 4 ||
+                  (offsetof(ProcessEntry, uniqueProcessId) == 68 && offsetof(ProcessEntry, handleCount) == 76),
               "the 32-bit layout of the process list");
 
 // One of the system's lists (NtQuerySystemInformation of that kind), asked
 // again in a larger buffer until it fits; empty when it cannot be had.
 std::vector<unsigned char> SystemInformation(ULONG kind) {
   using QueryFn = LONG(WINAPI*)(ULONG, PVOID, ULONG, PULONG);
-  auto query = reinterpret_cast<QueryFn>(reinterpret_cast<void*>(
-      GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtQuerySystemInformation")));
+  auto query = reinterpret_cast<QueryFn>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtQuerySystemInformation")));
   if (!query) return {};
   std::vector<unsigned char> buf(1 << 16);
   ULONG needed = 0;
@@ -418,8 +418,8 @@ int Controls(const std::string& title) {
     RECT r;
     if (!GetWindowRect(child, &r)) continue;
     std::printf("%d\t%s\t%d\t%d\t%ld\t%ld\t%ld\t%ld\t%s\n", GetDlgCtrlID(child), ClassOf(child).c_str(),
-                IsWindowVisible(child) ? 1 : 0, IsWindowEnabled(child) ? 1 : 0, r.left, r.top, r.right,
-                r.bottom, Escaped(TextOf(child)).c_str());
+                IsWindowVisible(child) ? 1 : 0, IsWindowEnabled(child) ? 1 : 0, r.left, r.top, r.right, r.bottom,
+                Escaped(TextOf(child)).c_str());
   }
   return 0;
 }
@@ -450,8 +450,8 @@ bool EntryText(HWND list, LRESULT index, std::string* text) {
   // process's Unicode list without converting the entry.
   std::vector<wchar_t> wide(length + 2);
   DWORD_PTR got = 0;
-  if (!SendMessageTimeoutW(list, LB_GETTEXT, index, reinterpret_cast<LPARAM>(wide.data()), SMTO_ABORTIFHUNG,
-                           2000, &got) ||
+  if (!SendMessageTimeoutW(list, LB_GETTEXT, index, reinterpret_cast<LPARAM>(wide.data()), SMTO_ABORTIFHUNG, 2000,
+                           &got) ||
       static_cast<LRESULT>(got) == LB_ERR)
     return false;
   *text = Narrow(wide.data(), static_cast<int>(got));
@@ -525,16 +525,15 @@ BOOL CALLBACK PrintTop(HWND hwnd, LPARAM) {
   if (title.empty() || !OwnedByWatchedProcess(hwnd)) return TRUE;
   DWORD pid = 0;
   GetWindowThreadProcessId(hwnd, &pid);
-  std::printf("%lu\t%d\t%s\t%s\n", pid, IsWindowVisible(hwnd) ? 1 : 0,
-              ClassOf(hwnd).c_str(), Escaped(title).c_str());
+  std::printf("%lu\t%d\t%s\t%s\n", pid, IsWindowVisible(hwnd) ? 1 : 0, ClassOf(hwnd).c_str(), Escaped(title).c_str());
   return TRUE;
 }
 
 int ErrorText(unsigned long number) {
   char* text = nullptr;
-  const DWORD n = FormatMessageA(
-      FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS | FORMAT_MESSAGE_ALLOCATE_BUFFER, nullptr, number, 0,
-      reinterpret_cast<char*>(&text), 0, nullptr);
+  const DWORD n =
+      FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS | FORMAT_MESSAGE_ALLOCATE_BUFFER,
+                     nullptr, number, 0, reinterpret_cast<char*>(&text), 0, nullptr);
   std::string s = n != 0 && text != nullptr ? std::string(text, n) : "";
   if (text != nullptr) LocalFree(text);
   while (!s.empty() && (s.back() == '\r' || s.back() == '\n' || s.back() == ' ')) s.pop_back();

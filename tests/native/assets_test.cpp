@@ -31,16 +31,26 @@ struct AssetSize {
 };
 
 const AssetSize kAssetSizes[] = {
-    {"binpics.bin", 93152},           {"icons.ico", 48702},
-    {"thrmlpu2.wav", 96844},          {"Crystal103_FH3.wav", 1087532},
-    {"NAMES_Orvel.wav", 61378},       {"NAMES_Tamsel.wav", 61102},
-    {"NAMES_Hadrel.wav", 62514},      {"NAMES_Wembrick.wav", 63182},
-    {"NAMES_Zubbazog.wav", 73558},    {"NAMES_Tobran.wav", 59246},
-    {"NAMES_Varsk.wav", 74912},       {"NAMES_Fennard.wav", 74912},
-    {"NAMES_Brixander.wav", 82152},   {"NAMES_Odrim.wav", 73596},
-    {"NAMES_Jaskel.wav", 79518},      {"NAMES_Aveq.wav", 70964},
-    {"NAMES_Ruko.wav", 76228},        {"NAMES_Oxa.wav", 72280},
-    {"frm1.def", 358},                {"img1.bmp", 27982},
+    {"binpics.bin", 93152},
+    {"icons.ico", 48702},
+    {"thrmlpu2.wav", 96844},
+    {"Crystal103_FH3.wav", 1087532},
+    {"NAMES_Orvel.wav", 61378},
+    {"NAMES_Tamsel.wav", 61102},
+    {"NAMES_Hadrel.wav", 62514},
+    {"NAMES_Wembrick.wav", 63182},
+    {"NAMES_Zubbazog.wav", 73558},
+    {"NAMES_Tobran.wav", 59246},
+    {"NAMES_Varsk.wav", 74912},
+    {"NAMES_Fennard.wav", 74912},
+    {"NAMES_Brixander.wav", 82152},
+    {"NAMES_Odrim.wav", 73596},
+    {"NAMES_Jaskel.wav", 79518},
+    {"NAMES_Aveq.wav", 70964},
+    {"NAMES_Ruko.wav", 76228},
+    {"NAMES_Oxa.wav", 72280},
+    {"frm1.def", 358},
+    {"img1.bmp", 27982},
 };
 
 TEST(EmbeddedAssets, EveryEntryHasItsFileAtItsExactSize) {
@@ -84,14 +94,14 @@ struct WavCase {
 };
 
 const WavCase kWavCases[] = {
-    {"thrmlpu2.wav", 2, 11025, 24200 * 4},      {"Crystal103_FH3.wav", 2, 16000, 271872 * 4},
-    {"NAMES_Orvel.wav", 1, 11025, 61334},       {"NAMES_Tamsel.wav", 1, 11025, 61058},
-    {"NAMES_Hadrel.wav", 1, 11025, 62470},      {"NAMES_Wembrick.wav", 1, 11025, 63138},
-    {"NAMES_Zubbazog.wav", 1, 11025, 73514},    {"NAMES_Tobran.wav", 1, 11025, 59202},
-    {"NAMES_Varsk.wav", 1, 11025, 74868},       {"NAMES_Fennard.wav", 1, 11025, 74868},
-    {"NAMES_Brixander.wav", 1, 11025, 82108},   {"NAMES_Odrim.wav", 1, 11025, 73552},
-    {"NAMES_Jaskel.wav", 1, 11025, 79474},      {"NAMES_Aveq.wav", 1, 11025, 70920},
-    {"NAMES_Ruko.wav", 1, 11025, 76184},        {"NAMES_Oxa.wav", 1, 11025, 72236},
+    {"thrmlpu2.wav", 2, 11025, 24200 * 4},    {"Crystal103_FH3.wav", 2, 16000, 271872 * 4},
+    {"NAMES_Orvel.wav", 1, 11025, 61334},     {"NAMES_Tamsel.wav", 1, 11025, 61058},
+    {"NAMES_Hadrel.wav", 1, 11025, 62470},    {"NAMES_Wembrick.wav", 1, 11025, 63138},
+    {"NAMES_Zubbazog.wav", 1, 11025, 73514},  {"NAMES_Tobran.wav", 1, 11025, 59202},
+    {"NAMES_Varsk.wav", 1, 11025, 74868},     {"NAMES_Fennard.wav", 1, 11025, 74868},
+    {"NAMES_Brixander.wav", 1, 11025, 82108}, {"NAMES_Odrim.wav", 1, 11025, 73552},
+    {"NAMES_Jaskel.wav", 1, 11025, 79474},    {"NAMES_Aveq.wav", 1, 11025, 70920},
+    {"NAMES_Ruko.wav", 1, 11025, 76184},      {"NAMES_Oxa.wav", 1, 11025, 72236},
 };
 
 void PrintTo(const WavCase& c, std::ostream* os) { *os << c.file; }
@@ -220,9 +230,7 @@ TEST(PictureAsset, HoldsBothPicturesWithDrawnAndUndrawnPoints) {
 
 struct Box {
   long left, top, right, bottom;  // right and bottom exclusive
-  bool Overlaps(const Box& o) const {
-    return left < o.right && o.left < right && top < o.bottom && o.top < bottom;
-  }
+  bool Overlaps(const Box& o) const { return left < o.right && o.left < right && top < o.bottom && o.top < bottom; }
 };
 
 Box BoxOf(const assets::ElementDefinition& e) {
@@ -236,8 +244,8 @@ struct ControlCase {
 };
 
 const ControlCase kControls[] = {
-    {"ListNames", "listbox"}, {"tmr1", "timer"}, {"JKPaths", "label"}, {"BrowseJK", "button"},
-    {"lbl1", "label"},        {"img1", "image"},
+    {"ListNames", "listbox"}, {"tmr1", "timer"}, {"JKPaths", "label"},
+    {"BrowseJK", "button"},   {"lbl1", "label"}, {"img1", "image"},
 };
 
 class WindowDefinition : public ::testing::Test {

@@ -57,15 +57,15 @@ TEST(Canvas, OnlyPixelsThatChangeAreRecorded) {
   c.Point(9, 5);
   c.Line(-10, 7, 100, 7);  // clipped to the row
   c.Line(2, 10, 2, 11);
-  c.Line(0, 19, 3, 16);    // slanted
-  EXPECT_EQ(ChangedRows(c), (std::vector<std::string>{"5:5-10", "7:0-50", "16:3-4", "17:2-3", "18:1-2", "19:0-1",
-                                                      "band 2-3 10-12"}));
+  c.Line(0, 19, 3, 16);  // slanted
+  EXPECT_EQ(ChangedRows(c),
+            (std::vector<std::string>{"5:5-10", "7:0-50", "16:3-4", "17:2-3", "18:1-2", "19:0-1", "band 2-3 10-12"}));
   c.ClearChanged();
   c.Point(5, 5);  // the same colour again
   c.Line(0, 19, 3, 16);
   EXPECT_EQ(ChangedRows(c), std::vector<std::string>{});
   c.SetColour(0x00FF00);
-  c.Line(10, 7, 12, 7);  // part of a row that holds another colour
+  c.Line(10, 7, 12, 7);         // part of a row that holds another colour
   c.MarkChanged(-5, -5, 3, 2);  // text drawn past the canvas, clipped
   EXPECT_EQ(ChangedRows(c), (std::vector<std::string>{"0:0-3", "1:0-3", "7:10-13"}));
   EXPECT_EQ(c.ColourAt(11, 7), 0x00FF00u);
@@ -114,9 +114,7 @@ class PlainCanvas {
  public:
   PlainCanvas(std::vector<std::uint32_t>& pixels, int width, int height)
       : pixels_(pixels), width_(width), height_(height) {}
-  void SetColour(rt::Colour colour) {
-    pixel_ = ((colour & 0xFF) << 16) | (colour & 0xFF00) | ((colour >> 16) & 0xFF);
-  }
+  void SetColour(rt::Colour colour) { pixel_ = ((colour & 0xFF) << 16) | (colour & 0xFF00) | ((colour >> 16) & 0xFF); }
   void Point(double x, double y) {
     long long px, py;
     if (rt::Canvas::ToPixel(x, &px) && rt::Canvas::ToPixel(y, &py)) Set(px, py);

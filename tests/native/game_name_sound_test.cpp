@@ -31,36 +31,36 @@ TEST_P(FindNameSoundTest, FirstMatchingRowGivesTheRecording) {
   EXPECT_EQ(FindNameSound(GetParam().player), GetParam().recording);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Players, FindNameSoundTest,
-    ::testing::Values(
-        // Whole names select only as the whole, exact text.
-        LookupCase{"Nullwick", ":NAMES_Orvel"}, LookupCase{"nullwick", ""}, LookupCase{"Nullwick2", ""},
-        LookupCase{"FizOnQR", ":NAMES_Varsk"}, LookupCase{"Qvor", ":NAMES_Jaskel"},
-        LookupCase{"Vosk27", ":NAMES_Tamsel"}, LookupCase{"vosk27", ""},
-        LookupCase{"Lord_Wembly", ":NAMES_Wembrick"}, LookupCase{"Falx", ":NAMES_Aveq"},
-        LookupCase{"Vorlii", ":NAMES_Jaskel"}, LookupCase{"Fenne Rocket", ":NAMES_Fennard"},
-        LookupCase{"Lord Fen", ":NAMES_Fennard"}, LookupCase{"Lord Fenix", ""},
-        LookupCase{"Zubbazog", ":NAMES_Zubbazog"}, LookupCase{"zubbazog", ""}, LookupCase{"zubbazog2", ""},
-        // Search texts match anywhere, ignoring case; the first row wins.
-        LookupCase{"oxa_tamsel", ":NAMES_Tamsel"}, LookupCase{"brixoxa", ":NAMES_Brixander"},
-        LookupCase{"shekel", ":NAMES_Hadrel"}, LookupCase{"boxart", ":NAMES_Oxa"},
-        LookupCase{"ORVEL", ":NAMES_Orvel"}, LookupCase{"TheOrvoKid", ":NAMES_Orvel"},
-        LookupCase{"Tobran the Red", ":NAMES_Tobran"}, LookupCase{"xVARSKx", ":NAMES_Varsk"},
-        LookupCase{"Fennerd", ":NAMES_Fennard"}, LookupCase{"ChunkoMuff", ":NAMES_Brixander"},
-        LookupCase{"Serlio", ":NAMES_Jaskel"}, LookupCase{"Rukola", ":NAMES_Ruko"},
-        LookupCase{"Odrim", ":NAMES_Odrim"}, LookupCase{"wux", ":NAMES_Odrim"},
-        LookupCase{"Wembrik", ":NAMES_Wembrick"}, LookupCase{"Aveq", ":NAMES_Aveq"},
-        // Each holds one search text of its row and none of an earlier row.
-        LookupCase{"Spellbinder", ":NAMES_Hadrel"}, LookupCase{"Hadrelion", ":NAMES_Hadrel"},
-        LookupCase{"Wembricks", ":NAMES_Wembrick"}, LookupCase{"Fennardo", ":NAMES_Fennard"},
-        LookupCase{"Kruxton", ":NAMES_Brixander"}, LookupCase{"Wibtaxnq99", ":NAMES_Odrim"},
-        LookupCase{"Jaskelton", ":NAMES_Jaskel"},
-        // Row 10 takes either form of its accented text, the accented
-        // capital too (Windows-1252 D3 folds to F3).
-        LookupCase{"el z\xF3rbo", ":NAMES_Odrim"}, LookupCase{"Mr El Zorbo", ":NAMES_Odrim"},
-        LookupCase{"EL Z\xD3RBO", ":NAMES_Odrim"}, LookupCase{"el z\xF2rbo", ""},
-        LookupCase{"", ""}, LookupCase{"Nobody", ""}));
+INSTANTIATE_TEST_SUITE_P(Players, FindNameSoundTest,
+                         ::testing::Values(
+                             // Whole names select only as the whole, exact text.
+                             LookupCase{"Nullwick", ":NAMES_Orvel"}, LookupCase{"nullwick", ""},
+                             LookupCase{"Nullwick2", ""}, LookupCase{"FizOnQR", ":NAMES_Varsk"},
+                             LookupCase{"Qvor", ":NAMES_Jaskel"}, LookupCase{"Vosk27", ":NAMES_Tamsel"},
+                             LookupCase{"vosk27", ""}, LookupCase{"Lord_Wembly", ":NAMES_Wembrick"},
+                             LookupCase{"Falx", ":NAMES_Aveq"}, LookupCase{"Vorlii", ":NAMES_Jaskel"},
+                             LookupCase{"Fenne Rocket", ":NAMES_Fennard"}, LookupCase{"Lord Fen", ":NAMES_Fennard"},
+                             LookupCase{"Lord Fenix", ""}, LookupCase{"Zubbazog", ":NAMES_Zubbazog"},
+                             LookupCase{"zubbazog", ""}, LookupCase{"zubbazog2", ""},
+                             // Search texts match anywhere, ignoring case; the first row wins.
+                             LookupCase{"oxa_tamsel", ":NAMES_Tamsel"}, LookupCase{"brixoxa", ":NAMES_Brixander"},
+                             LookupCase{"shekel", ":NAMES_Hadrel"}, LookupCase{"boxart", ":NAMES_Oxa"},
+                             LookupCase{"ORVEL", ":NAMES_Orvel"}, LookupCase{"TheOrvoKid", ":NAMES_Orvel"},
+                             LookupCase{"Tobran the Red", ":NAMES_Tobran"}, LookupCase{"xVARSKx", ":NAMES_Varsk"},
+                             LookupCase{"Fennerd", ":NAMES_Fennard"}, LookupCase{"ChunkoMuff", ":NAMES_Brixander"},
+                             LookupCase{"Serlio", ":NAMES_Jaskel"}, LookupCase{"Rukola", ":NAMES_Ruko"},
+                             LookupCase{"Odrim", ":NAMES_Odrim"}, LookupCase{"wux", ":NAMES_Odrim"},
+                             LookupCase{"Wembrik", ":NAMES_Wembrick"}, LookupCase{"Aveq", ":NAMES_Aveq"},
+                             // Each holds one search text of its row and none of an earlier row.
+                             LookupCase{"Spellbinder", ":NAMES_Hadrel"}, LookupCase{"Hadrelion", ":NAMES_Hadrel"},
+                             LookupCase{"Wembricks", ":NAMES_Wembrick"}, LookupCase{"Fennardo", ":NAMES_Fennard"},
+                             LookupCase{"Kruxton", ":NAMES_Brixander"}, LookupCase{"Wibtaxnq99", ":NAMES_Odrim"},
+                             LookupCase{"Jaskelton", ":NAMES_Jaskel"},
+                             // Row 10 takes either form of its accented text, the accented
+                             // capital too (Windows-1252 D3 folds to F3).
+                             LookupCase{"el z\xF3rbo", ":NAMES_Odrim"}, LookupCase{"Mr El Zorbo", ":NAMES_Odrim"},
+                             LookupCase{"EL Z\xD3RBO", ":NAMES_Odrim"}, LookupCase{"el z\xF2rbo", ""},
+                             LookupCase{"", ""}, LookupCase{"Nobody", ""}));
 
 TEST(NameSoundTableTest, RowsAreWellFormed) {
   ASSERT_EQ(NameSoundTable.size(), 14u);
@@ -125,7 +125,7 @@ TEST_F(NameSoundTest, RemovingAFolderThatIsNotThereIsNoFailure) {
 struct FailureCase {
   const char* name;
   std::string player;
-  bool folderLeftOver;  // a sound folder with an old curname.wav exists already
+  bool folderLeftOver;                  // a sound folder with an old curname.wav exists already
   std::optional<testhost::Op> failing;  // none: the left-over folder itself fails
   std::int32_t error;
   bool removeToo;
@@ -166,18 +166,27 @@ TEST_P(NameSoundFailureTest, WritesTheRecordAndGoesOn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Steps, NameSoundFailureTest,
-    ::testing::Values(
-        FailureCase{"ExistingFolderStillGetsTheCopy", "Qvor", true, std::nullopt, 0, false, kCreateFailed,
-                    rt::kErrAlreadyExists},
-        FailureCase{"FailedCopyOfRow12", "Falx", false, testhost::Op::Copy, rt::kErrAccessDenied, false,
-                    CopyFailed(":NAMES_Aveq"), rt::kErrAccessDenied, {}, 0, false},
-        FailureCase{"FailedCopyKeepsAnOldFile", "Falx", true, testhost::Op::Copy, rt::kErrAccessDenied, false,
-                    kCreateFailed, rt::kErrAlreadyExists, CopyFailed(":NAMES_Aveq"), rt::kErrAccessDenied, false},
-        FailureCase{"FailedFolderThenTheCopyFailsToo", "shekel", false, testhost::Op::MakeFolder,
-                    rt::kErrAccessDenied, false, kCreateFailed, rt::kErrAccessDenied, CopyFailed(":NAMES_Hadrel"),
-                    rt::kErrPathNotFound, false},
-        FailureCase{"FailedDelete", "Nobody", false, testhost::Op::ShellDelete, rt::kErrAccessDenied, true,
-                    kDeleteFailed, rt::kErrAccessDenied}),
+    ::testing::Values(FailureCase{"ExistingFolderStillGetsTheCopy", "Qvor", true, std::nullopt, 0, false, kCreateFailed,
+                                  rt::kErrAlreadyExists},
+                      FailureCase{"FailedCopyOfRow12",
+                                  "Falx",
+                                  false,
+                                  testhost::Op::Copy,
+                                  rt::kErrAccessDenied,
+                                  false,
+                                  CopyFailed(":NAMES_Aveq"),
+                                  rt::kErrAccessDenied,
+                                  {},
+                                  0,
+                                  false},
+                      FailureCase{"FailedCopyKeepsAnOldFile", "Falx", true, testhost::Op::Copy, rt::kErrAccessDenied,
+                                  false, kCreateFailed, rt::kErrAlreadyExists, CopyFailed(":NAMES_Aveq"),
+                                  rt::kErrAccessDenied, false},
+                      FailureCase{"FailedFolderThenTheCopyFailsToo", "shekel", false, testhost::Op::MakeFolder,
+                                  rt::kErrAccessDenied, false, kCreateFailed, rt::kErrAccessDenied,
+                                  CopyFailed(":NAMES_Hadrel"), rt::kErrPathNotFound, false},
+                      FailureCase{"FailedDelete", "Nobody", false, testhost::Op::ShellDelete, rt::kErrAccessDenied,
+                                  true, kDeleteFailed, rt::kErrAccessDenied}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(NameSoundTest, AFailedDeleteLeavesTheFolderForTheNextGame) {
@@ -187,8 +196,8 @@ TEST_F(NameSoundTest, AFailedDeleteLeavesTheFolderForTheNextGame) {
   EXPECT_TRUE(host.Exists(kCurName));
   InstallNameSound(p, "Falx");  // the next game: the folder exists, the copy replaces
   EXPECT_EQ(host.ReadFile(kCurName), ReadAsset("NAMES_Aveq.wav"));
-  EXPECT_EQ(DebugLogText(), kDeleteFailed + Err(rt::kErrAccessDenied) + "\r\n" + kCreateFailed +
-                                Err(rt::kErrAlreadyExists) + "\r\n");
+  EXPECT_EQ(DebugLogText(),
+            kDeleteFailed + Err(rt::kErrAccessDenied) + "\r\n" + kCreateFailed + Err(rt::kErrAlreadyExists) + "\r\n");
 }
 
 }  // namespace

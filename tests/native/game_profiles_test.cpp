@@ -71,7 +71,7 @@ struct FillCase {
   const char* name;
   Tree tree;
   std::vector<std::string> listed;
-  bool shown;  // more than one player: the list is made visible
+  bool shown;                                // more than one player: the list is made visible
   std::vector<std::string> unreadable = {};  // folders that cannot be listed
 };
 void PrintTo(const FillCase& c, std::ostream* os) { *os << c.name; }
@@ -112,8 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
                  true},
         FillCase{"ProfileFoundWhateverItsCase", {"Bob\\BOB.PLR", "ann\\Ann.Plr"}, {"ann", "Bob"}, true},
         FillCase{"FolderNamedLikeAProfileCounts", {"kit\\kit.plr\\"}, {"kit"}, false},
-        FillCase{"PlayerWithDotsAndBlanks", {"Lord Fen\\Lord Fen.plr", "x.y\\x.y.plr"}, {"Lord Fen", "x.y"},
-                 true},
+        FillCase{"PlayerWithDotsAndBlanks", {"Lord Fen\\Lord Fen.plr", "x.y\\x.y.plr"}, {"Lord Fen", "x.y"}, true},
         // Its profile cannot be reached, so it is no player; the others are.
         FillCase{"UnreadablePlayerFolderIsPassedBy",
                  {"alpha\\alpha.plr", "bob\\bob.plr", "cat\\cat.plr", "cat\\locked\\x.plr"},
@@ -207,14 +206,14 @@ TEST_P(ScanTest, HidesTheOthersAndGivesEverythingBack) {
 INSTANTIATE_TEST_SUITE_P(
     Trees, ScanTest,
     ::testing::Values(
-        ScanCase{"ChosenFolderUntouchedEveryOtherHidden",
-                 {"alpha\\alpha.plr", "alpha\\old.plr", "bob\\bob.plr", "bob\\bob.txt", "nobody\\spare.plr",
-                  "zed\\zed.plr", "loose.plr", "bob\\deep\\deep.plr"},
-                 "alpha",
-                 {"alpha\\alpha.plr", "alpha\\old.plr", "bob\\bob.nof=bob\\bob.plr", "bob\\bob.txt",
-                  "nobody\\spare.nof=nobody\\spare.plr", "zed\\zed.nof=zed\\zed.plr", "loose.plr",
-                  "bob\\deep\\deep.plr"},
-                 {}},
+        ScanCase{
+            "ChosenFolderUntouchedEveryOtherHidden",
+            {"alpha\\alpha.plr", "alpha\\old.plr", "bob\\bob.plr", "bob\\bob.txt", "nobody\\spare.plr", "zed\\zed.plr",
+             "loose.plr", "bob\\deep\\deep.plr"},
+            "alpha",
+            {"alpha\\alpha.plr", "alpha\\old.plr", "bob\\bob.nof=bob\\bob.plr", "bob\\bob.txt",
+             "nobody\\spare.nof=nobody\\spare.plr", "zed\\zed.nof=zed\\zed.plr", "loose.plr", "bob\\deep\\deep.plr"},
+            {}},
         ScanCase{"FolderNamedLikeAProfileStaysAndYieldsOnce",
                  {"bob\\bob.plr", "bob\\saves.plr\\", "bob\\saves.plr\\inner.plr", "bob\\kept.nof\\"},
                  "alpha",
@@ -237,12 +236,12 @@ INSTANTIATE_TEST_SUITE_P(
                  "Alpha",
                  {"alpha\\alpha.nof=alpha\\alpha.plr", "bob\\bob.nof=bob\\bob.plr"},
                  {}},
-        ScanCase{"RestoreAlsoUnhidesWhatNoHideMade",
-                 {"alpha\\alpha.plr", "alpha\\left.nof", "bob\\bob.nof", "bob\\readme.txt"},
-                 "alpha",
-                 {"alpha\\alpha.plr", "alpha\\left.nof", "bob\\bob.nof", "bob\\readme.txt"},
-                 {"alpha\\alpha.plr", "alpha\\left.plr=alpha\\left.nof", "bob\\bob.plr=bob\\bob.nof",
-                  "bob\\readme.txt"}},
+        ScanCase{
+            "RestoreAlsoUnhidesWhatNoHideMade",
+            {"alpha\\alpha.plr", "alpha\\left.nof", "bob\\bob.nof", "bob\\readme.txt"},
+            "alpha",
+            {"alpha\\alpha.plr", "alpha\\left.nof", "bob\\bob.nof", "bob\\readme.txt"},
+            {"alpha\\alpha.plr", "alpha\\left.plr=alpha\\left.nof", "bob\\bob.plr=bob\\bob.nof", "bob\\readme.txt"}},
         ScanCase{"LetterCaseOfTheExtensionIgnoredBothWays",
                  {"bob\\BOB.PLR", "bob\\Mixed.Nof", "bob\\a.pLr"},
                  "alpha",
@@ -265,8 +264,8 @@ INSTANTIATE_TEST_SUITE_P(
         ScanCase{"UnreadableFoldersArePassedBy",
                  {"bob\\bob.plr", "cat\\cat.plr", "cat\\locked.plr\\x.plr", "dan\\dan.plr", "dan\\deep\\"},
                  "alpha",
-                 {"bob\\bob.plr", "cat\\cat.nof=cat\\cat.plr", "cat\\locked.plr\\x.plr",
-                  "dan\\dan.nof=dan\\dan.plr", "dan\\deep\\"},
+                 {"bob\\bob.plr", "cat\\cat.nof=cat\\cat.plr", "cat\\locked.plr\\x.plr", "dan\\dan.nof=dan\\dan.plr",
+                  "dan\\deep\\"},
                  {},
                  1,
                  0,
@@ -318,7 +317,8 @@ TEST_F(ProfilesTest, FoldersWithThousandsOfEntries) {
   HideOtherProfiles(p, kPlayersFolder, "p7");
   const auto hidden = Players();
   long nof = 0;
-  for (const auto& entry : hidden) nof += entry.first.size() > 4 && entry.first.compare(entry.first.size() - 4, 4, ".nof") == 0;
+  for (const auto& entry : hidden)
+    nof += entry.first.size() > 4 && entry.first.compare(entry.first.size() - 4, 4, ".nof") == 0;
   EXPECT_EQ(nof, 1000 + 1999);
   EXPECT_EQ(hidden.count(std::string(kPlayersFolder) + "p7\\p7.plr"), 1u);
   RestoreProfiles(p, kPlayersFolder);
@@ -377,7 +377,8 @@ class TreeMaker {
       if (Take(rel)) t.files.push_back({rel, Bytes()});
     }
     const int choice = Pick(0, made.size() + 1);
-    t.chosen = choice < static_cast<int>(made.size()) ? made[choice] : (choice == static_cast<int>(made.size()) ? "" : "nobody");
+    t.chosen = choice < static_cast<int>(made.size()) ? made[choice]
+                                                      : (choice == static_cast<int>(made.size()) ? "" : "nobody");
     return t;
   }
 
@@ -390,8 +391,8 @@ class TreeMaker {
   std::string EntryName(bool plain) {
     static const std::vector<std::string> stems = {"a", "b", "A", "save", "x.plr", "note"};
     static const std::vector<std::string> plainEnds = {".plr", ".plr", ".txt", "", ".plrx", ".plr.txt"};
-    static const std::vector<std::string> anyEnds = {".plr", ".PLR", ".Plr", ".nof", ".NOF",
-                                                     ".plr.plr", ".nof.plr", ".txt", "", ".plrx"};
+    static const std::vector<std::string> anyEnds = {".plr",     ".PLR",     ".Plr", ".nof", ".NOF",
+                                                     ".plr.plr", ".nof.plr", ".txt", "",     ".plrx"};
     std::string stem = stems[Pick(0, stems.size() - 1)];
     if (plain && stem == "x.plr") stem = "x";
     const auto& ends = plain ? plainEnds : anyEnds;

@@ -10,9 +10,9 @@
 
 #include "game/game_run.h"
 #include "game/profiles.h"
+#include "program/pass.h"
 #include "program_fixture.h"
 #include "runtime/text_case.h"
-#include "program/pass.h"
 #include "screen/pictures.h"
 #include "startup/debug_log.h"
 
@@ -174,11 +174,10 @@ TEST_P(RefusalTest, APressThatMayNotStartDoesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Conditions, RefusalTest,
-    ::testing::Values(
-        RefusalCase{"NoPlayerListed", [](Program& p, testhost::TestHost&) { p.ui.ListNames->Clear(); }},
-        RefusalCase{"ExecutableMissing", [](Program&, testhost::TestHost& h) { h.Remove(kGameExe); }},
-        RefusalCase{"NoExecutablePath", [](Program& p, testhost::TestHost&) { p.GameExePath = ""; }},
-        RefusalCase{"GameRunning", [](Program& p, testhost::TestHost&) { p.GameRunning = kSet; }}),
+    ::testing::Values(RefusalCase{"NoPlayerListed", [](Program& p, testhost::TestHost&) { p.ui.ListNames->Clear(); }},
+                      RefusalCase{"ExecutableMissing", [](Program&, testhost::TestHost& h) { h.Remove(kGameExe); }},
+                      RefusalCase{"NoExecutablePath", [](Program& p, testhost::TestHost&) { p.GameExePath = ""; }},
+                      RefusalCase{"GameRunning", [](Program& p, testhost::TestHost&) { p.GameRunning = kSet; }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- StartGame and RestoreAfterGame -----------------------------------------
@@ -196,8 +195,7 @@ TEST_F(GameRunTest, StartAndRestoreTakeTheirStepsInOrder) {
                 "lbl1.Enabled=0", "img1.Enabled=0", "frm1.Enabled=0", Rename("bob\\", "bob.plr", "bob.nof"),
                 Rename("bob\\", "extra.plr", "extra.nof"), Rename("cat\\", "cat.plr", "cat.nof"), "DoEvents",
                 "MakeFolder " + std::string(kSoundFolder),
-                "Copy :NAMES_Aveq -> " + std::string(kSoundFolder) + "\\curname.wav",
-                "StartProcess " + CommandLine(),
+                "Copy :NAMES_Aveq -> " + std::string(kSoundFolder) + "\\curname.wav", "StartProcess " + CommandLine(),
                 // the pass's text colours, at the levels of its fades
                 "lbl1.ForeColour=030303", "ListNames.ForeColour=030303", "DoEvents"}));
   EXPECT_EQ(p.pictureFade.step, -0.01);
@@ -211,15 +209,26 @@ TEST_F(GameRunTest, StartAndRestoreTakeTheirStepsInOrder) {
 
   host.ClearEvents();
   Pass();
-  EXPECT_EQ(host.events(),
-            (std::vector<std::string>{
-                "CloseHandle " + std::to_string(handle), "ShellDelete " + std::string(kSoundFolder),
-                Rename("bob\\", "bob.nof", "bob.plr"), Rename("bob\\", "extra.nof", "extra.plr"),
-                "DoEvents",  // bob\old.nof is a folder
-                Rename("cat\\", "cat.nof", "cat.plr"), "tmr1.Interval=3000", "tmr1.Enabled=1", "frm1.Enabled=1",
-                "ListNames.Enabled=1", "JKPaths.Enabled=1", "BrowseJK.Enabled=1", "lbl1.Enabled=1", "img1.Enabled=1",
-                "DoEvents", "frm1.BringToFront", "PlaySound :Crystal103_FH3 1", "lbl1.ForeColour=000000",
-                "ListNames.ForeColour=000000", "DoEvents"}));
+  EXPECT_EQ(host.events(), (std::vector<std::string>{"CloseHandle " + std::to_string(handle),
+                                                     "ShellDelete " + std::string(kSoundFolder),
+                                                     Rename("bob\\", "bob.nof", "bob.plr"),
+                                                     Rename("bob\\", "extra.nof", "extra.plr"),
+                                                     "DoEvents",  // bob\old.nof is a folder
+                                                     Rename("cat\\", "cat.nof", "cat.plr"),
+                                                     "tmr1.Interval=3000",
+                                                     "tmr1.Enabled=1",
+                                                     "frm1.Enabled=1",
+                                                     "ListNames.Enabled=1",
+                                                     "JKPaths.Enabled=1",
+                                                     "BrowseJK.Enabled=1",
+                                                     "lbl1.Enabled=1",
+                                                     "img1.Enabled=1",
+                                                     "DoEvents",
+                                                     "frm1.BringToFront",
+                                                     "PlaySound :Crystal103_FH3 1",
+                                                     "lbl1.ForeColour=000000",
+                                                     "ListNames.ForeColour=000000",
+                                                     "DoEvents"}));
   EXPECT_EQ(p.pictureFade.step, 0.01);
   EXPECT_EQ(p.tipFade.step, 0.01);
   EXPECT_EQ(p.TitlePicture.targetX, 160);  // Random(640), a quarter of the bound here
@@ -278,10 +287,10 @@ TEST_F(GameRunTest, YieldsInsideSeeTheGameRunningUntilTheRestoreYield) {
   });
   host.SetNextProcess({0, 0, false, nullptr});
   PressPass();
-  EXPECT_EQ(seen, (std::vector<Seen>{{true, false, false},   // cat\saves.plr in the hide
-                                      {true, false, false},   // bob\old.nof in the restore
-                                      {false, true, true},    // the restore's own yield
-                                      {false, true, true}}));  // the end of the pass
+  EXPECT_EQ(seen, (std::vector<Seen>{{true, false, false},    // cat\saves.plr in the hide
+                                     {true, false, false},    // bob\old.nof in the restore
+                                     {false, true, true},     // the restore's own yield
+                                     {false, true, true}}));  // the end of the pass
 }
 
 class BlankPathsTest : public GameRunTest {
@@ -328,8 +337,8 @@ TEST_P(FailedStartTest, TellsTheUserLogsAndRestoresInTheSamePass) {
   host.ClearFailures();
 
   const std::string commandLine = c.fullCommandLine ? CommandLine() : c.partial;
-  const std::string text = "Was unable to perform the execution...\rExecutioner unhappy with\r" + commandLine +
-                           "\r" + host.ErrorText(c.error);
+  const std::string text = "Was unable to perform the execution...\rExecutioner unhappy with\r" + commandLine + "\r" +
+                           host.ErrorText(c.error);
   ASSERT_EQ(host.messageBoxes().size(), 1u);
   EXPECT_EQ(host.messageBoxes()[0].text, text);
   EXPECT_EQ(host.messageBoxes()[0].style, 0);
@@ -342,7 +351,8 @@ TEST_P(FailedStartTest, TellsTheUserLogsAndRestoresInTheSamePass) {
   EXPECT_EQ(p.GameProcess, 0u);
   EXPECT_EQ(host.exitCodeQueries(), 0);
   const auto& ev = host.events();
-  EXPECT_EQ(std::count_if(ev.begin(), ev.end(), [](const std::string& e) { return e.rfind("CloseHandle", 0) == 0; }), 0);
+  EXPECT_EQ(std::count_if(ev.begin(), ev.end(), [](const std::string& e) { return e.rfind("CloseHandle", 0) == 0; }),
+            0);
   const auto box = std::find(ev.begin(), ev.end(), "MessageBox FATAL");
   const auto del = std::find(ev.begin(), ev.end(), "ShellDelete " + std::string(kSoundFolder));
   EXPECT_TRUE(box < del && del != ev.end());
@@ -359,8 +369,8 @@ INSTANTIATE_TEST_SUITE_P(
                         [](testhost::TestHost& h) { h.FailNext(testhost::Op::StartProcess, rt::kErrFileNotFound); },
                         true, "", rt::kErrFileNotFound},
         FailedStartCase{"NoShortFormOfTheGameFolder",
-                        [](testhost::TestHost& h) { h.FailNext(testhost::Op::ShortPath, rt::kErrPathNotFound); },
-                        false, "", rt::kErrPathNotFound},
+                        [](testhost::TestHost& h) { h.FailNext(testhost::Op::ShortPath, rt::kErrPathNotFound); }, false,
+                        "", rt::kErrPathNotFound},
         FailedStartCase{"NoShortFormOfTheProgramFolder",
                         [](testhost::TestHost& h) {
                           h.FailWhen(
@@ -407,15 +417,14 @@ TEST_P(GameEndTest, RestoresInThePassThatFindsTheGameEnded) {
   EXPECT_EQ(host.openProcessHandles(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Games, GameEndTest,
-    ::testing::Values(GameEndCase{"EndedBeforeTheFirstPoll", {0, 0, false, nullptr}, 1},
-                      GameEndCase{"EndedWithAnErrorCode", {0, 3, false, nullptr}, 1},
-                      GameEndCase{"RanForThreePolls", {3, 0, false, nullptr}, 4},
-                      // 259 is also a real exit code: the ended process tells it apart.
-                      GameEndCase{"ExitedWith259AtOnce", {0, kStillActive, true, nullptr}, 1},
-                      GameEndCase{"ExitedWith259Later", {2, kStillActive, true, nullptr}, 3}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Games, GameEndTest,
+                         ::testing::Values(GameEndCase{"EndedBeforeTheFirstPoll", {0, 0, false, nullptr}, 1},
+                                           GameEndCase{"EndedWithAnErrorCode", {0, 3, false, nullptr}, 1},
+                                           GameEndCase{"RanForThreePolls", {3, 0, false, nullptr}, 4},
+                                           // 259 is also a real exit code: the ended process tells it apart.
+                                           GameEndCase{"ExitedWith259AtOnce", {0, kStillActive, true, nullptr}, 1},
+                                           GameEndCase{"ExitedWith259Later", {2, kStillActive, true, nullptr}, 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GameRunTest, AFailedQueryCountsAsTheEnd) {
   host.SetNextProcess({10, 0, false, nullptr});
@@ -490,18 +499,26 @@ TEST_F(GameRunTest, FaultMatrixKeepsTheProgramRunningAndTheTreeWhole) {
   const std::string curname = std::string(kSoundFolder) + "\\curname.wav";
   auto err = [&](std::int32_t n) { return "\r" + host.ErrorText(n); };
   std::vector<Fault> faults = {
-      {"MakeFolder", [&] { host.FailNext(testhost::Op::MakeFolder); }, 0,
+      {"MakeFolder",
+       [&] { host.FailNext(testhost::Op::MakeFolder); },
+       0,
        {"ERROR: Was unable to create folder...\r" + std::string(kSoundFolder) + err(rt::kErrAccessDenied),
         "ERROR: Was unable to copy name sound...\r:NAMES_Aveq to " + curname + err(rt::kErrPathNotFound)},
        {}},
-      {"Copy", [&] { host.FailNext(testhost::Op::Copy); }, 0,
+      {"Copy",
+       [&] { host.FailNext(testhost::Op::Copy); },
+       0,
        {"ERROR: Was unable to copy name sound...\r:NAMES_Aveq to " + curname + err(rt::kErrAccessDenied)},
        {}},
-      {"StartProcess", [&] { host.FailNext(testhost::Op::StartProcess); }, 0,
+      {"StartProcess",
+       [&] { host.FailNext(testhost::Op::StartProcess); },
+       0,
        {"ERROR: Was unable to perform the execution...\rExecutioner unhappy with\r" + CommandLine() +
         err(rt::kErrAccessDenied)},
        {}},
-      {"ShellDelete", [&] { host.FailNext(testhost::Op::ShellDelete); }, 0,
+      {"ShellDelete",
+       [&] { host.FailNext(testhost::Op::ShellDelete); },
+       0,
        {"ERROR: Was unable to delete folder...\r" + std::string(kSoundFolder) + err(rt::kErrAccessDenied)},
        {},
        true},
@@ -531,12 +548,19 @@ TEST_F(GameRunTest, FaultMatrixKeepsTheProgramRunningAndTheTreeWhole) {
       // The outer listing's fourth call is the DirNext that would give "bob".
       {"OuterListingBreaksOffInTheHide", [&] { failDir(outer, true, 4); }, 0, {}, {}},
       {"InnerListingInTheHide", [&] { failDir(std::string(kPlayersFolder) + "bob\\*.plr", true); }, 0, {}, {}},
-      {"InnerListingInTheRestore", [&] { failDir(std::string(kPlayersFolder) + "cat\\*.nof", false); }, 0, {},
+      {"InnerListingInTheRestore",
+       [&] { failDir(std::string(kPlayersFolder) + "cat\\*.nof", false); },
+       0,
+       {},
        {allHidden[2]}},
       {"UnreadablePlayerFolder", nullptr, 0, {}, {}, false, std::string(kPlayersFolder) + "bob"},
       {"UnreadableFolderInAPlayerFolder", nullptr, 0, {}, {}, false, std::string(kPlayersFolder) + "cat\\saves.plr"},
       {"UnreadablePlayersFolder", nullptr, 0, {}, {}, false, kPlayersBare},
-      {"PlaySound", [&] { host.FailWhen(testhost::Op::PlaySound, [](const std::string&) { return true; }); }, 0, {}, {}},
+      {"PlaySound",
+       [&] { host.FailWhen(testhost::Op::PlaySound, [](const std::string&) { return true; }); },
+       0,
+       {},
+       {}},
       {"WindowCalls", [&] { failControls("frm1"); }, 0, {}, {}},
       {"TimerCalls", [&] { failControls("tmr1"); }, 0, {}, {}},
       // The chosen player cannot be read: every profile is hidden, and back.
@@ -550,7 +574,8 @@ TEST_F(GameRunTest, FaultMatrixKeepsTheProgramRunningAndTheTreeWhole) {
     const std::string path = from;
     faults.push_back({"Rename " + from,
                       [this, path] {
-                        host.FailWhen(testhost::Op::Rename, [path](const std::string& f) { return rt::EqualNoCase(f, path); });
+                        host.FailWhen(testhost::Op::Rename,
+                                      [path](const std::string& f) { return rt::EqualNoCase(f, path); });
                       },
                       0,
                       {},

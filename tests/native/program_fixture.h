@@ -6,13 +6,13 @@
 
 #include <string>
 
+#include "program/main.h"
 #include "runtime/testhost/test_host.h"
 #include "screen/front_screen.h"
-#include "program/main.h"
-#include "state/program.h"
 #include "startup/config_file.h"
 #include "startup/game_paths.h"
 #include "startup/locate_game.h"
+#include "state/program.h"
 
 namespace glimmerfen {
 

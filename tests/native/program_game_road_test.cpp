@@ -5,8 +5,8 @@
 #include <map>
 
 #include "asset_file.h"
-#include "program_fixture.h"
 #include "program/main.h"
+#include "program_fixture.h"
 
 namespace glimmerfen {
 namespace {

@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "program_fixture.h"
 #include "program/main.h"
+#include "program_fixture.h"
 #include "startup/patch_check.h"
 
 namespace glimmerfen {
@@ -162,14 +162,15 @@ TEST_P(BindMainWindowTest, FindsEachControlOfItsKindOrStops) {
   EXPECT_EQ(ui.img1, form->FindControl("img1"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Definitions, BindMainWindowTest,
-    ::testing::Values(BindCase{"all six", "form frm1\n" CONTROLS_BUT_TIMER "timer tmr1\n", true},
-                      BindCase{"no timer", "form frm1\n" CONTROLS_BUT_TIMER, false},
-                      BindCase{"timer of another kind", "form frm1\n" CONTROLS_BUT_TIMER "label tmr1\n",
-                               false},
-                      BindCase{"a list of another kind", "form frm1\nlabel ListNames\nlabel JKPaths\n"
-                               "button BrowseJK\nlabel lbl1\nimage img1\ntimer tmr1\n", false}));
+INSTANTIATE_TEST_SUITE_P(Definitions, BindMainWindowTest,
+                         ::testing::Values(BindCase{"all six", "form frm1\n" CONTROLS_BUT_TIMER "timer tmr1\n", true},
+                                           BindCase{"no timer", "form frm1\n" CONTROLS_BUT_TIMER, false},
+                                           BindCase{"timer of another kind",
+                                                    "form frm1\n" CONTROLS_BUT_TIMER "label tmr1\n", false},
+                                           BindCase{"a list of another kind",
+                                                    "form frm1\nlabel ListNames\nlabel JKPaths\n"
+                                                    "button BrowseJK\nlabel lbl1\nimage img1\ntimer tmr1\n",
+                                                    false}));
 
 TEST(BindMainWindowTest, TheStoredDefinitionBinds) {
   testhost::TestHost host;

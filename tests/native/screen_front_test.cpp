@@ -27,7 +27,7 @@ TEST_P(GreyTest, RoundsLevelTimes255HalvesToEven) { EXPECT_EQ(Grey(GetParam().le
 
 INSTANTIATE_TEST_SUITE_P(Levels, GreyTest,
                          ::testing::Values(GreyCase{0, 0}, GreyCase{1, 0xFFFFFF}, GreyCase{0.01, 0x030303},
-                                           GreyCase{0.5, 0x808080},  // 127.5 goes to 128
+                                           GreyCase{0.5, 0x808080},    // 127.5 goes to 128
                                            GreyCase{0.3, 0x4C4C4C}));  // 76.5 goes to 76
 
 class FrontScreenTest : public ProgramTest {

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "asset_file.h"
-#include "program_fixture.h"
 #include "program/pass.h"
+#include "program_fixture.h"
 #include "screen/pictures.h"
 
 namespace glimmerfen {
@@ -22,13 +22,13 @@ TEST_P(ScaleColourTest, ScalesEachChannelRoundingHalvesToEven) {
   EXPECT_EQ(ScaleColour(GetParam().value, GetParam().level), GetParam().colour);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Colours, ScaleColourTest,
-    ::testing::Values(ScaleCase{0x00FFFFFF, 1.0, 0xFFFFFF}, ScaleCase{0x7F123456, 1.0, 0x123456},  // high bits dropped
-                      ScaleCase{0x00FFFFFF, 0.01, 0x030303},                                       // 2.55 -> 3
-                      ScaleCase{0x00050301, 0.5, 0x020200},  // 0.5 -> 0, 1.5 -> 2, 2.5 -> 2
-                      ScaleCase{0x01000000, 0.7, 0x000000},  // black that is drawn
-                      ScaleCase{0x00804020, 0.25, 0x201008}));
+INSTANTIATE_TEST_SUITE_P(Colours, ScaleColourTest,
+                         ::testing::Values(ScaleCase{0x00FFFFFF, 1.0, 0xFFFFFF},
+                                           ScaleCase{0x7F123456, 1.0, 0x123456},   // high bits dropped
+                                           ScaleCase{0x00FFFFFF, 0.01, 0x030303},  // 2.55 -> 3
+                                           ScaleCase{0x00050301, 0.5, 0x020200},   // 0.5 -> 0, 1.5 -> 2, 2.5 -> 2
+                                           ScaleCase{0x01000000, 0.7, 0x000000},   // black that is drawn
+                                           ScaleCase{0x00804020, 0.25, 0x201008}));
 
 class PicturesTest : public ProgramTest {
  protected:
@@ -180,30 +180,29 @@ TEST_P(RippleTest, EachPointTakesTheOffsetsThatHaveReachedIt) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Offsets, RippleTest,
-    ::testing::Values(
-        // A start column takes the head's x as many drawn passes late as its
-        // index: the column's copy follows its points.
-        RippleCase("StartColumnThreeLagsTheHeadByThreePasses", false, 3, 5, 100, 300,
-                   {{110, 300}, {120, 300}, {130, 300}, {140, 300}, {150, 300}},
-                   {{103, 305}, {103, 305}, {103, 305}, {113, 305}, {123, 305}}),
-        // Start rows take the head's y in the same pass, one entry per
-        // column drawn; column 82 is the first, and its row 1 already has it.
-        RippleCase("StartRowOneTakesTheHeadAtTheFirstColumnDrawn", false, 82, 1, 100, 300,
-                   {{100, 320}, {100, 320}}, {{182, 321}, {182, 321}}),
-        // A title row takes the head's y as many drawn passes late as its
-        // index: the row's copy follows its points.
-        RippleCase("TitleRowTwoLagsTheHeadByTwoPasses", true, 5, 2, 100, 300,
-                   {{100, 310}, {100, 320}, {100, 330}, {100, 340}},
-                   {{105, 302}, {105, 302}, {105, 312}, {105, 322}}),
-        // Title columns take the head's x one entry per row drawn, each
-        // before its point: row 60, the fourth drawn, has it up to column 4.
-        RippleCase("TitleColumnFourTakesTheHeadInTheFourthRowDrawn", true, 4, 60, 100, 300,
-                   {{150, 300}, {150, 300}}, {{154, 360}, {154, 360}}),
-        RippleCase("TitleColumnFiveWaitsForTheFifthRowDrawn", true, 5, 60, 100, 300,
-                   {{150, 300}, {150, 300}}, {{105, 360}, {155, 360}})),
-    [](const ::testing::TestParamInfo<RippleCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Offsets, RippleTest,
+                         ::testing::Values(
+                             // A start column takes the head's x as many drawn passes late as its
+                             // index: the column's copy follows its points.
+                             RippleCase("StartColumnThreeLagsTheHeadByThreePasses", false, 3, 5, 100, 300,
+                                        {{110, 300}, {120, 300}, {130, 300}, {140, 300}, {150, 300}},
+                                        {{103, 305}, {103, 305}, {103, 305}, {113, 305}, {123, 305}}),
+                             // Start rows take the head's y in the same pass, one entry per
+                             // column drawn; column 82 is the first, and its row 1 already has it.
+                             RippleCase("StartRowOneTakesTheHeadAtTheFirstColumnDrawn", false, 82, 1, 100, 300,
+                                        {{100, 320}, {100, 320}}, {{182, 321}, {182, 321}}),
+                             // A title row takes the head's y as many drawn passes late as its
+                             // index: the row's copy follows its points.
+                             RippleCase("TitleRowTwoLagsTheHeadByTwoPasses", true, 5, 2, 100, 300,
+                                        {{100, 310}, {100, 320}, {100, 330}, {100, 340}},
+                                        {{105, 302}, {105, 302}, {105, 312}, {105, 322}}),
+                             // Title columns take the head's x one entry per row drawn, each
+                             // before its point: row 60, the fourth drawn, has it up to column 4.
+                             RippleCase("TitleColumnFourTakesTheHeadInTheFourthRowDrawn", true, 4, 60, 100, 300,
+                                        {{150, 300}, {150, 300}}, {{154, 360}, {154, 360}}),
+                             RippleCase("TitleColumnFiveWaitsForTheFifthRowDrawn", true, 5, 60, 100, 300,
+                                        {{150, 300}, {150, 300}}, {{105, 360}, {155, 360}})),
+                         [](const ::testing::TestParamInfo<RippleCase>& info) { return std::string(info.param.name); });
 
 struct FadeCase {
   const char* name;

@@ -17,9 +17,7 @@ struct TagCase {
 
 class ConfigTagTest : public ::testing::TestWithParam<TagCase> {};
 
-TEST_P(ConfigTagTest, CountsTheFirstCharacterTwice) {
-  EXPECT_EQ(ConfigTagOf(GetParam().source), GetParam().tag);
-}
+TEST_P(ConfigTagTest, CountsTheFirstCharacterTwice) { EXPECT_EQ(ConfigTagOf(GetParam().source), GetParam().tag); }
 
 INSTANTIATE_TEST_SUITE_P(Sums, ConfigTagTest,
                          ::testing::Values(TagCase{"", "0"}, TagCase{"A", "130"}, TagCase{"abc", "391"},
@@ -75,9 +73,9 @@ TEST_F(ConfigFileTest, AWriteGoesThroughATemporaryFileThatTakesTheOldOnesPlaceAn
   p.GameExePath = kGameExe;
   WriteConfigFile(p);
   EXPECT_EQ(host.events(), std::vector<std::string>{"RenameOver " + ConfigPath() + ".new -> " + ConfigPath()});
-  EXPECT_EQ(host.Snapshot(kModFolder), (std::map<std::string, std::string>{
-                                           {Mod("glimmerfen.gob"), "GOB "},
-                                           {ConfigPath(), std::string(kGameExe) + "\r\n"}}));
+  EXPECT_EQ(host.Snapshot(kModFolder),
+            (std::map<std::string, std::string>{{Mod("glimmerfen.gob"), "GOB "},
+                                                {ConfigPath(), std::string(kGameExe) + "\r\n"}}));
   EXPECT_EQ(host.openChannels(), 0);
 }
 
@@ -124,8 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
                       h.FailNext(testhost::Op::RemoveFile);
                     },
                     true},
-        FailedWrite{"WriteProtectedFolder",
-                    [](testhost::TestHost& h) { h.SetWriteProtected(kModFolder, true); }}),
+        FailedWrite{"WriteProtectedFolder", [](testhost::TestHost& h) { h.SetWriteProtected(kModFolder, true); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct BadBytes {
@@ -158,14 +155,14 @@ std::string RandomBytes(std::size_t n) {
 
 std::string UpToLineEnd(const std::string& s) { return s.substr(0, s.find_first_of("\r\n")); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Bytes, ConfigFileBytesTest,
-    ::testing::Values(BadBytes{"Empty", "", ""}, BadBytes{"NoLineEnd", "D:\\JK.EXE", "D:\\JK.EXE"},
-                      BadBytes{"LineFeedOnly", "D:\\JK.EXE\nmore", "D:\\JK.EXE"},
-                      BadBytes{"LongLine", std::string(1 << 20, 'x'), std::string(1 << 20, 'x')},
-                      BadBytes{"NulBytes", std::string("D:\\J\0K.EXE\r\n", 12), std::string("D:\\J\0K.EXE", 10)},
-                      BadBytes{"Binary", RandomBytes(4096), UpToLineEnd(RandomBytes(4096))}),
-    [](const ::testing::TestParamInfo<BadBytes>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Bytes, ConfigFileBytesTest,
+                         ::testing::Values(BadBytes{"Empty", "", ""}, BadBytes{"NoLineEnd", "D:\\JK.EXE", "D:\\JK.EXE"},
+                                           BadBytes{"LineFeedOnly", "D:\\JK.EXE\nmore", "D:\\JK.EXE"},
+                                           BadBytes{"LongLine", std::string(1 << 20, 'x'), std::string(1 << 20, 'x')},
+                                           BadBytes{"NulBytes", std::string("D:\\J\0K.EXE\r\n", 12),
+                                                    std::string("D:\\J\0K.EXE", 10)},
+                                           BadBytes{"Binary", RandomBytes(4096), UpToLineEnd(RandomBytes(4096))}),
+                         [](const ::testing::TestParamInfo<BadBytes>& info) { return std::string(info.param.name); });
 
 TEST_F(ConfigFileTest, AWriteProtectedFolderStopsNeitherTheLogNorTheConfiguration) {
   host.AddFile(ConfigPath(), "D:\\JK.EXE\r\n");
@@ -189,8 +186,7 @@ TEST_F(ConfigFileTest, AFailingLogWriteIsDroppedAndTheNextRecordLands) {
   LogLabelled(p, "Opened:", "x");
   LogJoined(p, "Non-Existant:", "");
   LogSuffixed(p, "y", " in existance");
-  EXPECT_EQ(DebugLogText().substr(DebugLogText().find("Opened:")),
-            "Opened:\tx\r\nNon-Existant:\r\ny in existance\r\n");
+  EXPECT_EQ(DebugLogText().substr(DebugLogText().find("Opened:")), "Opened:\tx\r\nNon-Existant:\r\ny in existance\r\n");
 }
 
 }  // namespace

@@ -18,7 +18,8 @@ TEST_P(GamePathsTest, FolderIsUpToTheLastBackslash) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, GamePathsTest,
-                         ::testing::Values(PathCase{"D:\\Games\\JK\\JK.EXE", "D:\\Games\\JK\\", "D:\\Games\\JK\\player\\"},
+                         ::testing::Values(PathCase{"D:\\Games\\JK\\JK.EXE", "D:\\Games\\JK\\",
+                                                    "D:\\Games\\JK\\player\\"},
                                            PathCase{"JK.EXE", "", "player\\"}, PathCase{"", "", "player\\"},
                                            PathCase{"C:\\", "C:\\", "C:\\player\\"}));
 
@@ -125,9 +126,9 @@ TEST_F(LocateTest, BrowseWithoutAFolderInThePathStartsWithThePatternAlone) {
 
 struct PatchCase {
   const char* name;
-  std::size_t size;                 // of the executable
-  std::string atPattern;            // bytes at the pattern's offset
-  int headerByte;                   // at the header offset, -1 for none written
+  std::size_t size;       // of the executable
+  std::string atPattern;  // bytes at the pattern's offset
+  int headerByte;         // at the header offset, -1 for none written
   bool refused;
 };
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "runtime/testhost/test_host.h"
 #include "program/main.h"
+#include "runtime/testhost/test_host.h"
 
 namespace {
 
@@ -68,8 +68,7 @@ const std::vector<Call>& Calls() {
          std::uint32_t code = 0;
          return r.host.GetExitCodeProcess(r.process, &code);
        }},
-      {"PlaySound", Op::PlaySound,
-       [](Ready& r) { return r.host.PlaySound(":thrmlpu2", rt::kSoundAsync), true; }},
+      {"PlaySound", Op::PlaySound, [](Ready& r) { return r.host.PlaySound(":thrmlpu2", rt::kSoundAsync), true; }},
       {"LoadIcon", Op::LoadIcon, [](Ready& r) { return r.host.LoadIconPicture(":icons", 16, 16) != nullptr; }},
       {"ControlCall", Op::ControlCall, [](Ready& r) { return r.ui.lbl1->SetText("tip"), true; }},
       {"CreateForm", Op::CreateForm,
@@ -180,11 +179,9 @@ INSTANTIATE_TEST_SUITE_P(Numbers, HostErrorText,
                                            TextCase{3, "The system cannot find the path specified."},
                                            TextCase{5, "Access is denied."},
                                            TextCase{183, "Cannot create a file when that file already exists."},
-                                           TextCase{6, "The handle is invalid."},
-                                           TextCase{13, "The data is invalid."},
+                                           TextCase{6, "The handle is invalid."}, TextCase{13, "The data is invalid."},
                                            TextCase{38, "Reached the end of the file."},
                                            TextCase{87, "The parameter is incorrect."},
-                                           TextCase{1413, "Invalid index."},
-                                           TextCase{4242, "Error 4242"}));
+                                           TextCase{1413, "Invalid index."}, TextCase{4242, "Error 4242"}));
 
 }  // namespace

@@ -49,19 +49,15 @@ INSTANTIATE_TEST_SUITE_P(
                       Lookup{"C:/Mods/Glimmerfen/glimmerfen.gob", true},
                       Lookup{"C:\\Mods\\Glimmerfen\\", true},  // a folder with a trailing backslash
                       Lookup{"C:\\Mods\\\\Glimmerfen", true},
-                      Lookup{"glimmerfen.gob", true},            // against the program folder
-                      Lookup{"\\Mods\\Glimmerfen\\glimmerfen.gob", true},
-                      Lookup{"C:\\Data\\Sub\\..\\alpha.txt", true},
-                      Lookup{"C:\\DATA\\\xE9T\xC9.TXT", true},   // Latin-1 letters fold too
-                      Lookup{"C:\\PROGRA~1\\JKGAME~1\\jk.exe", true},  // short names lead there
-                      Lookup{"C:\\", true},
-                      Lookup{"C:\\Data\\Alpha.TXT\\", false},    // a file is no folder
-                      Lookup{"C:\\Data\\Alpha", false},
-                      Lookup{"Q:\\Data", false},
-                      Lookup{"C:\\Data\\Alpha.TXT.", false},     // a name ending in a dot
-                      Lookup{"C:\\Data\\Alpha.TXT ", false},     // or in a blank
-                      Lookup{"C:\\Data\\Alph?.TXT", false},
-                      Lookup{"", false}));
+                      Lookup{"glimmerfen.gob", true},  // against the program folder
+                      Lookup{"\\Mods\\Glimmerfen\\glimmerfen.gob", true}, Lookup{"C:\\Data\\Sub\\..\\alpha.txt", true},
+                      Lookup{"C:\\DATA\\\xE9T\xC9.TXT", true},                       // Latin-1 letters fold too
+                      Lookup{"C:\\PROGRA~1\\JKGAME~1\\jk.exe", true},                // short names lead there
+                      Lookup{"C:\\", true}, Lookup{"C:\\Data\\Alpha.TXT\\", false},  // a file is no folder
+                      Lookup{"C:\\Data\\Alpha", false}, Lookup{"Q:\\Data", false},
+                      Lookup{"C:\\Data\\Alpha.TXT.", false},  // a name ending in a dot
+                      Lookup{"C:\\Data\\Alpha.TXT ", false},  // or in a blank
+                      Lookup{"C:\\Data\\Alph?.TXT", false}, Lookup{"", false}));
 
 TEST_F(HostFiles, PathWithNulByteNamesNoEntry) {
   const std::string path = std::string("C:\\Data\\Alpha.TXT") + '\0' + "x";
@@ -134,8 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
     Endings, HostLineInput,
     ::testing::Values(LinesCase{"", {}}, LinesCase{"one", {"one"}}, LinesCase{"a\r\nb", {"a", "b"}},
                       LinesCase{"a\rb\n", {"a", "b"}}, LinesCase{"a\n\rb", {"a", "", "b"}},
-                      LinesCase{"a\r\n\r\n", {"a", ""}}, LinesCase{"\r\n", {""}},
-                      LinesCase{"a\n\nb", {"a", "", "b"}},
+                      LinesCase{"a\r\n\r\n", {"a", ""}}, LinesCase{"\r\n", {""}}, LinesCase{"a\n\nb", {"a", "", "b"}},
                       LinesCase{std::string("x\0y\r\n\0", 6), {std::string("x\0y", 3), std::string(1, '\0')}}));
 
 TEST_F(HostFiles, ReadInt32IsLittleEndianAndStopsAtTheEnd) {
@@ -205,18 +200,16 @@ TEST_P(HostOpen, RefusesWhatWindowsRefuses) {
 constexpr rt::OpenMode kIn = rt::OpenMode::Input;
 constexpr rt::OpenMode kOut = rt::OpenMode::Output;
 
-INSTANTIATE_TEST_SUITE_P(
-    Opens, HostOpen,
-    ::testing::Values(OpenCase{"C:\\Data\\missing.txt", kIn, rt::kErrFileNotFound},
-                      OpenCase{"C:\\Nowhere\\missing.txt", kIn, rt::kErrPathNotFound},
-                      OpenCase{"C:\\Data\\Sub", kIn, rt::kErrAccessDenied},
-                      OpenCase{"C:\\Data\\Sub", kOut, rt::kErrAccessDenied},
-                      OpenCase{"C:\\Nowhere\\new.txt", kOut, rt::kErrPathNotFound},
-                      OpenCase{"C:\\Data\\locked.txt", kOut, rt::kErrAccessDenied},
-                      OpenCase{"C:\\Data\\new.txt", kOut, 0},
-                      OpenCase{":{frm1", kIn, 0},
-                      OpenCase{":{frm1", kOut, rt::kErrAccessDenied},
-                      OpenCase{":nothing", kIn, rt::kErrFileNotFound}));
+INSTANTIATE_TEST_SUITE_P(Opens, HostOpen,
+                         ::testing::Values(OpenCase{"C:\\Data\\missing.txt", kIn, rt::kErrFileNotFound},
+                                           OpenCase{"C:\\Nowhere\\missing.txt", kIn, rt::kErrPathNotFound},
+                                           OpenCase{"C:\\Data\\Sub", kIn, rt::kErrAccessDenied},
+                                           OpenCase{"C:\\Data\\Sub", kOut, rt::kErrAccessDenied},
+                                           OpenCase{"C:\\Nowhere\\new.txt", kOut, rt::kErrPathNotFound},
+                                           OpenCase{"C:\\Data\\locked.txt", kOut, rt::kErrAccessDenied},
+                                           OpenCase{"C:\\Data\\new.txt", kOut, 0}, OpenCase{":{frm1", kIn, 0},
+                                           OpenCase{":{frm1", kOut, rt::kErrAccessDenied},
+                                           OpenCase{":nothing", kIn, rt::kErrFileNotFound}));
 
 TEST_F(HostFiles, EmbeddedFileReadsAsAFile) {
   host.OverrideEmbeddedFile(":{frm1", "form frm1\r\nlabel lbl1\r\n");
@@ -254,16 +247,15 @@ TEST_P(HostRename, NeverReplacesAndKeepsBytes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Renames, HostRename,
-    ::testing::Values(
-        RenameCase{"C:\\Data\\beta.plr", "C:\\Data\\beta.nof", 0, "C:\\Data\\beta.nof"},
-        RenameCase{"C:\\Data\\beta.plr", "C:\\Data\\BETA.PLR", 0, "C:\\Data\\BETA.PLR"},  // its own name
-        RenameCase{"C:\\Data\\beta.plr", "C:\\Data\\ALPHA.txt", rt::kErrAlreadyExists, ""},
-        RenameCase{"C:\\Data\\beta.plr", "C:\\Data\\Sub", rt::kErrAlreadyExists, ""},
-        RenameCase{"C:\\Data\\gamma.plr", "C:\\Data\\gamma.nof", rt::kErrFileNotFound, ""},
-        RenameCase{"C:\\Data\\beta.plr", "C:\\Nowhere\\beta.nof", rt::kErrPathNotFound, ""},
-        RenameCase{"C:\\Data\\beta.plr", "C:\\Data\\Sub\\beta.plr", 0, "C:\\Data\\Sub\\beta.plr"},
-        RenameCase{"C:\\Data", "C:\\Data\\Sub\\Data", rt::kErrAccessDenied, ""},
-        RenameCase{"C:\\Data", "C:\\Info", 0, "C:\\Info\\Alpha.TXT"}));
+    ::testing::Values(RenameCase{"C:\\Data\\beta.plr", "C:\\Data\\beta.nof", 0, "C:\\Data\\beta.nof"},
+                      RenameCase{"C:\\Data\\beta.plr", "C:\\Data\\BETA.PLR", 0, "C:\\Data\\BETA.PLR"},  // its own name
+                      RenameCase{"C:\\Data\\beta.plr", "C:\\Data\\ALPHA.txt", rt::kErrAlreadyExists, ""},
+                      RenameCase{"C:\\Data\\beta.plr", "C:\\Data\\Sub", rt::kErrAlreadyExists, ""},
+                      RenameCase{"C:\\Data\\gamma.plr", "C:\\Data\\gamma.nof", rt::kErrFileNotFound, ""},
+                      RenameCase{"C:\\Data\\beta.plr", "C:\\Nowhere\\beta.nof", rt::kErrPathNotFound, ""},
+                      RenameCase{"C:\\Data\\beta.plr", "C:\\Data\\Sub\\beta.plr", 0, "C:\\Data\\Sub\\beta.plr"},
+                      RenameCase{"C:\\Data", "C:\\Data\\Sub\\Data", rt::kErrAccessDenied, ""},
+                      RenameCase{"C:\\Data", "C:\\Info", 0, "C:\\Info\\Alpha.TXT"}));
 
 TEST_F(HostFiles, RenameKeepsAttributesAndBytes) {
   host.AddFile("C:\\Data\\beta.plr", "beta", rt::kAttrHidden | rt::kAttrArchive);
@@ -362,15 +354,15 @@ TEST_P(HostShortPath, GivesEightDotThreeNamesThatLeadBack) {
   EXPECT_TRUE(host.FileExists(c.shortPath));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Paths, HostShortPath,
-    ::testing::Values(ShortCase{"C:\\Program Files\\JK Game\\", "C:\\PROGRA~1\\JKGAME~1\\"},
-                      ShortCase{"C:\\Program Files\\JK Game\\JK.EXE", "C:\\PROGRA~1\\JKGAME~1\\JK.EXE"},
-                      ShortCase{"C:\\Mods\\Glimmerfen", "C:\\Mods\\GLIMME~1"},
-                      ShortCase{"D:\\Games\\JK\\", "D:\\Games\\JK\\"},
-                      ShortCase{"C:\\Data\\longextension.text", "C:\\Data\\LONGEX~1.TEX"},
-                      ShortCase{"C:\\Data\\x.plr.plr", "C:\\Data\\XPLR~1.PLR"},
-                      ShortCase{"C:\\Data\\Alpha.TXT", "C:\\Data\\Alpha.TXT"}));
+INSTANTIATE_TEST_SUITE_P(Paths, HostShortPath,
+                         ::testing::Values(ShortCase{"C:\\Program Files\\JK Game\\", "C:\\PROGRA~1\\JKGAME~1\\"},
+                                           ShortCase{"C:\\Program Files\\JK Game\\JK.EXE",
+                                                     "C:\\PROGRA~1\\JKGAME~1\\JK.EXE"},
+                                           ShortCase{"C:\\Mods\\Glimmerfen", "C:\\Mods\\GLIMME~1"},
+                                           ShortCase{"D:\\Games\\JK\\", "D:\\Games\\JK\\"},
+                                           ShortCase{"C:\\Data\\longextension.text", "C:\\Data\\LONGEX~1.TEX"},
+                                           ShortCase{"C:\\Data\\x.plr.plr", "C:\\Data\\XPLR~1.PLR"},
+                                           ShortCase{"C:\\Data\\Alpha.TXT", "C:\\Data\\Alpha.TXT"}));
 
 TEST_F(HostFiles, ShortPathOfAMissingPathRaises) {
   EXPECT_EQ(ErrorOf([&] { host.ShortPath("C:\\Program Files\\Missing Folder"); }), rt::kErrFileNotFound);

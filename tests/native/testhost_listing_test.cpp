@@ -68,10 +68,8 @@ INSTANTIATE_TEST_SUITE_P(
         ListCase{"*.plr", 22, {"A.plr", "b.plr", "c.PLR", "old.plr", "saves.plr", "secret.plr", "sys.plr"}},
         ListCase{"*.plr", 0, {"A.plr", "b.plr", "c.PLR", "old.plr"}},
         ListCase{"*", 16, {".", "..", "A.plr", "b.plr", "c.PLR", "old.plr", "README", "saves.plr", "x.plrx", "Zed"}},
-        ListCase{"?.plr*", 0, {"A.plr", "b.plr", "c.PLR", "x.plrx"}},
-        ListCase{"readme", 0, {"README"}},
-        ListCase{"b.plr", 22, {"b.plr"}},
-        ListCase{"*.nof", 22, {}}));
+        ListCase{"?.plr*", 0, {"A.plr", "b.plr", "c.PLR", "x.plrx"}}, ListCase{"readme", 0, {"README"}},
+        ListCase{"b.plr", 22, {"b.plr"}}, ListCase{"*.nof", 22, {}}));
 
 TEST_F(HostListing, ADriveRootHasNoDotEntries) {
   host.AddFolder("E:\\Top");

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "error_of.h"
-#include "runtime/testhost/test_host.h"
 #include "program/main.h"
+#include "runtime/testhost/test_host.h"
 
 namespace {
 
@@ -30,11 +30,12 @@ class HostWindow : public ::testing::Test {
   HostWindow() { host.OverrideEmbeddedFile(":{frm1", kDefinition); }
 
   void Create() {
-    ui = glimmerfen::BindMainWindow(host.CreateForm("frm1", {
-                                     {"lbl1_Click", [this] { ran.push_back("lbl1_Click"); }},
-                                     {"BrowseJK_Click", [this] { ran.push_back("BrowseJK_Click"); }},
-                                     {"tmr1_Timer", [this] { OnTimer(); }},
-                                 }));
+    ui = glimmerfen::BindMainWindow(
+        host.CreateForm("frm1", {
+                                    {"lbl1_Click", [this] { ran.push_back("lbl1_Click"); }},
+                                    {"BrowseJK_Click", [this] { ran.push_back("BrowseJK_Click"); }},
+                                    {"tmr1_Timer", [this] { OnTimer(); }},
+                                }));
   }
   void OnTimer() {
     ran.push_back("tmr1_Timer@" + std::to_string(host.clockMs()));

@@ -323,8 +323,10 @@ std::string PlayMouse(const MouseRule& rule, Driver& driver) {
       answers += (answers.empty() ? "" : " ") + std::to_string(driver.Ask());
     } else {
       const int buttons = std::stoi(step.substr(1));
-      if (step[0] == 'd') driver.Down(buttons);
-      else driver.Up(buttons);
+      if (step[0] == 'd')
+        driver.Down(buttons);
+      else
+        driver.Up(buttons);
     }
   }
   return answers;

@@ -88,8 +88,7 @@ void ListFiles(const std::string& folder, std::vector<std::string>& out) {
     if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
       ListFiles(path, out);
     } else {
-      const unsigned long long size =
-          (static_cast<unsigned long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+      const unsigned long long size = (static_cast<unsigned long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
       out.push_back(path + "\t" + std::to_string(size));
     }
   } while (FindNextFileA(find, &data));

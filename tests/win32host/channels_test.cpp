@@ -26,14 +26,10 @@ TEST(LineInputSplitsAtEveryKindOfLineEnd) {
     std::vector<std::string> lines;
   };
   const Case cases[] = {
-      {"CR LF", "abc\r\ndef\r\n", {"abc", "def"}},
-      {"LF, last line unended", "abc\ndef", {"abc", "def"}},
-      {"lone CR", "a\rb\r\nc\n", {"a", "b", "c"}},
-      {"empty lines", "\r\n\r\n", {"", ""}},
-      {"LF then CR is two ends", "\n\r", {"", ""}},
-      {"NUL bytes inside", "x\0y\0\r\nz"s, {"x\0y\0"s, "z"}},
-      {"8-bit bytes", "Zo\xEB\r\n", {"Zo\xEB"}},
-      {"empty file", "", {}},
+      {"CR LF", "abc\r\ndef\r\n", {"abc", "def"}},  {"LF, last line unended", "abc\ndef", {"abc", "def"}},
+      {"lone CR", "a\rb\r\nc\n", {"a", "b", "c"}},  {"empty lines", "\r\n\r\n", {"", ""}},
+      {"LF then CR is two ends", "\n\r", {"", ""}}, {"NUL bytes inside", "x\0y\0\r\nz"s, {"x\0y\0"s, "z"}},
+      {"8-bit bytes", "Zo\xEB\r\n", {"Zo\xEB"}},    {"empty file", "", {}},
   };
   for (const Case& c : cases) {
     check::SetContext(c.what);

@@ -53,8 +53,8 @@ void SetContext(const std::string& context);
 
 }  // namespace check
 
-#define TEST(name)                                          \
-  static void name();                                       \
+#define TEST(name)                                               \
+  static void name();                                            \
   static const check::Register name##_registration(#name, name); \
   static void name()
 
@@ -62,25 +62,25 @@ void SetContext(const std::string& context);
 #define CHECK_EQ(a, b) check::ReportEqual((a), (b), __FILE__, __LINE__, #a " == " #b)
 
 // The expression must raise rt::Error with this number.
-#define CHECK_RAISES(expression, error_number)                                                              \
-  do {                                                                                                 \
-    std::int32_t raised_ = -1;                                                                         \
-    try {                                                                                              \
-      (void)(expression);                                                                              \
-    } catch (const rt::Error& e_) {                                                                    \
-      raised_ = e_.number();                                                                           \
-    }                                                                                                  \
-    check::Report(raised_ == static_cast<std::int32_t>(error_number), __FILE__, __LINE__,                    \
+#define CHECK_RAISES(expression, error_number)                                                                     \
+  do {                                                                                                             \
+    std::int32_t raised_ = -1;                                                                                     \
+    try {                                                                                                          \
+      (void)(expression);                                                                                          \
+    } catch (const rt::Error& e_) {                                                                                \
+      raised_ = e_.number();                                                                                       \
+    }                                                                                                              \
+    check::Report(raised_ == static_cast<std::int32_t>(error_number), __FILE__, __LINE__,                          \
                   std::string(#expression " raises " #error_number "  [raised ") + std::to_string(raised_) + "]"); \
   } while (0)
 
-#define CHECK_NO_RAISE(expression)                                                                    \
-  do {                                                                                                \
-    std::string raised_;                                                                              \
-    try {                                                                                             \
-      (void)(expression);                                                                             \
-    } catch (const rt::Error& e_) {                                                                   \
-      raised_ = std::to_string(e_.number()) + " " + e_.text();                                        \
-    }                                                                                                 \
+#define CHECK_NO_RAISE(expression)                                                                                     \
+  do {                                                                                                                 \
+    std::string raised_;                                                                                               \
+    try {                                                                                                              \
+      (void)(expression);                                                                                              \
+    } catch (const rt::Error& e_) {                                                                                    \
+      raised_ = std::to_string(e_.number()) + " " + e_.text();                                                         \
+    }                                                                                                                  \
     check::Report(raised_.empty(), __FILE__, __LINE__, std::string(#expression " raises nothing  [") + raised_ + "]"); \
   } while (0)

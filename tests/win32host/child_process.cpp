@@ -47,8 +47,8 @@ int RunChild(int argc, char** argv) {
 
 std::uintptr_t HoldOpen(const std::string& path) {
   const std::string ready = path + ".ready";
-  std::string command = "\"" + win32host::ProgramPath() + "\" --hold \"" + path + "\" \"" + ready + "\" \"" + path +
-                        ".go\"";
+  std::string command =
+      "\"" + win32host::ProgramPath() + "\" --hold \"" + path + "\" \"" + ready + "\" \"" + path + ".go\"";
   STARTUPINFOA si = {};
   si.cb = sizeof(si);
   PROCESS_INFORMATION pi = {};

@@ -21,8 +21,10 @@ void ReadInto(const std::string& root, const std::string& folder, FolderTree& tr
     e.folder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     e.attributes = attributes & kKeptBits;
     const std::string rel = folder.empty() ? name : folder + "\\" + name;
-    if (e.folder) folders.push_back(rel);
-    else e.bytes = ReadWholeFile(root + "\\" + rel);
+    if (e.folder)
+      folders.push_back(rel);
+    else
+      e.bytes = ReadWholeFile(root + "\\" + rel);
     tree[rel] = e;
   });
   for (const std::string& f : folders) ReadInto(root, f, tree);

@@ -9,10 +9,10 @@
 #include "../shared/replace_cases.h"
 #include "check.h"
 #include "child_process.h"
+#include "runtime/text_case.h"
 #include "runtime/win32/resources.h"
 #include "runtime/win32/win_error.h"
 #include "runtime/win32/win_host.h"
-#include "runtime/text_case.h"
 #include "temp_folder.h"
 
 namespace {
@@ -57,8 +57,7 @@ TEST(DirFiltersByPatternAndMask) {
   };
   const Case cases[] = {
       {"*.plr", 0, {"Zo\xEB.plr", "a.plr", "with blank.plr"}},
-      {"*.plr", 22,
-       {"Zo\xEB.plr", "a.plr", "both.plr", "hidden.plr", "system.plr", "with blank.plr", "x.plr"}},
+      {"*.plr", 22, {"Zo\xEB.plr", "a.plr", "both.plr", "hidden.plr", "system.plr", "with blank.plr", "x.plr"}},
       {"*.plr", 2, {"Zo\xEB.plr", "a.plr", "hidden.plr", "with blank.plr"}},
       {"*.plr", 6, {"Zo\xEB.plr", "a.plr", "both.plr", "hidden.plr", "system.plr", "with blank.plr"}},
       {"*.plr", 16, {"Zo\xEB.plr", "a.plr", "with blank.plr", "x.plr"}},
@@ -212,8 +211,10 @@ TEST(RenameOverReplacesAFileInOneStepAndNothingElse) {
     temp.Write("old.cfg", "old");
     temp.Write("new.cfg", "new");
     temp.Folder("Sub");
-    if (c.error == 0) CHECK_NO_RAISE(host.RenameOver(temp / c.from, temp / c.to));
-    else CHECK_RAISES(host.RenameOver(temp / c.from, temp / c.to), c.error);
+    if (c.error == 0)
+      CHECK_NO_RAISE(host.RenameOver(temp / c.from, temp / c.to));
+    else
+      CHECK_RAISES(host.RenameOver(temp / c.from, temp / c.to), c.error);
     CHECK_EQ(temp.Read(c.holder), "new"s);
     CHECK_EQ(temp.Exists("new.cfg"), rt::EqualNoCase(c.holder, "new.cfg"));
     if (!rt::EqualNoCase(c.holder, "old.cfg")) CHECK_EQ(temp.Read("old.cfg"), "old"s);
@@ -229,8 +230,10 @@ TEST(RemoveFileRemovesOneFileAndNothingElse) {
     TempFolder temp;
     temp.Write("old.cfg", "old");
     temp.Folder("Sub");
-    if (c.error == 0) CHECK_NO_RAISE(host.RemoveFile(temp / c.path));
-    else CHECK_RAISES(host.RemoveFile(temp / c.path), c.error);
+    if (c.error == 0)
+      CHECK_NO_RAISE(host.RemoveFile(temp / c.path));
+    else
+      CHECK_RAISES(host.RemoveFile(temp / c.path), c.error);
     CHECK_EQ(temp.Exists("old.cfg"), c.error != 0);
     CHECK(temp.Exists("Sub"));
   }

@@ -66,8 +66,7 @@ struct MouseDriver {
   int down = 0;
 
   static WPARAM Keys(int buttons) {
-    return ((buttons & 1) ? MK_LBUTTON : 0) | ((buttons & 2) ? MK_RBUTTON : 0) |
-           ((buttons & 4) ? MK_MBUTTON : 0);
+    return ((buttons & 1) ? MK_LBUTTON : 0) | ((buttons & 2) ? MK_RBUTTON : 0) | ((buttons & 4) ? MK_MBUTTON : 0);
   }
   void Post(int changed, bool pressed, int buttons) {
     const UINT message = changed == 1   ? (pressed ? WM_LBUTTONDOWN : WM_LBUTTONUP)

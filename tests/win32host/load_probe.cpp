@@ -8,9 +8,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "program/main.h"
 #include "runtime/win32/win_host.h"
 #include "screen/front_screen.h"
-#include "program/main.h"
 #include "screen/pictures.h"
 #include "state/program.h"
 

@@ -21,9 +21,22 @@ std::vector<std::uint8_t> IconFile(const std::vector<Image>& images) {
   for (const Image& i : images) {
     const std::uint8_t side = static_cast<std::uint8_t>(i.size == 256 ? 0 : i.size);
     const std::uint32_t size = 40;
-    const std::uint8_t e[16] = {side, side, 0, 0, 1, 0, static_cast<std::uint8_t>(i.bits), 0,
-                                static_cast<std::uint8_t>(size), 0, 0, 0,
-                                static_cast<std::uint8_t>(offset), static_cast<std::uint8_t>(offset >> 8), 0, 0};
+    const std::uint8_t e[16] = {side,
+                                side,
+                                0,
+                                0,
+                                1,
+                                0,
+                                static_cast<std::uint8_t>(i.bits),
+                                0,
+                                static_cast<std::uint8_t>(size),
+                                0,
+                                0,
+                                0,
+                                static_cast<std::uint8_t>(offset),
+                                static_cast<std::uint8_t>(offset >> 8),
+                                0,
+                                0};
     f.insert(f.end(), e, e + 16);
     offset += size;
   }
@@ -34,21 +47,21 @@ std::vector<std::uint8_t> IconFile(const std::vector<Image>& images) {
 }  // namespace
 
 TEST(IconImageChoice) {
-  const std::vector<Image> nine = {{16, 8}, {16, 24}, {16, 32}, {32, 8}, {32, 24},
-                                   {32, 32}, {64, 8}, {64, 24}, {64, 32}};
+  const std::vector<Image> nine = {{16, 8},  {16, 24}, {16, 32}, {32, 8}, {32, 24},
+                                   {32, 32}, {64, 8},  {64, 24}, {64, 32}};
   struct Case {
     std::vector<Image> images;
     int size;
     int expected;
   };
   const Case cases[] = {
-      {nine, 32, 5},                     // exact size, most colours
+      {nine, 32, 5},  // exact size, most colours
       {nine, 16, 2},
       {nine, 64, 8},
-      {nine, 48, 8},                     // as near to 32 as to 64: the larger
-      {nine, 20, 2},                     // nearest
+      {nine, 48, 8},  // as near to 32 as to 64: the larger
+      {nine, 20, 2},  // nearest
       {nine, 256, 8},
-      {{{32, 8}, {16, 32}}, 32, 0},      // size before colours
+      {{{32, 8}, {16, 32}}, 32, 0},  // size before colours
       {{{64, 24}, {256, 32}}, 128, 0},
       {{}, 32, -1},
   };

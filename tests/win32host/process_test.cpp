@@ -30,8 +30,8 @@ TEST(StartedProcessRunsInItsFolderAndReportsItsExitCode) {
   TempFolder temp;
   temp.Folder("game dir");
   win32host::WinHost host;
-  const std::string command = "\"" + win32host::ProgramPath() + "\" --child 7 \"" + (temp / "cwd.txt") + "\" \"" +
-                              (temp / "go") + "\"";
+  const std::string command =
+      "\"" + win32host::ProgramPath() + "\" --child 7 \"" + (temp / "cwd.txt") + "\" \"" + (temp / "go") + "\"";
   const rt::StartedProcess p = host.StartProcess(command, temp / "game dir");
   CHECK(p.process != 0);
   CHECK(p.second != 0);
@@ -59,8 +59,8 @@ TEST(StartingAMissingProgramRaises) {
 TEST(AWaitForAProcessReturnsAtItsEndAtAMessageOrAfterTheTime) {
   TempFolder temp;
   win32host::WinHost host;
-  const std::string command = "\"" + win32host::ProgramPath() + "\" --child 3 \"" + (temp / "cwd.txt") + "\" \"" +
-                              (temp / "go") + "\"";
+  const std::string command =
+      "\"" + win32host::ProgramPath() + "\" --child 3 \"" + (temp / "cwd.txt") + "\" \"" + (temp / "go") + "\"";
   const rt::StartedProcess p = host.StartProcess(command, temp.path());
   CHECK(WaitFor([&] { return temp.Exists("cwd.txt"); }));
   // Still running: the time passes (measured by the tick, not asserted on).

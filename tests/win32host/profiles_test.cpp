@@ -64,8 +64,10 @@ std::string Build(const TempFolder& t, const Entries& entries) {
   for (const Entry& e : entries) {
     const std::string rel = kPlayersRel + "\\" + e.path;
     MakeParents(t, rel);
-    if (rel.back() == '\\') t.Folder(rel.substr(0, rel.size() - 1), e.attributes);
-    else t.Write(rel, e.path, e.attributes);
+    if (rel.back() == '\\')
+      t.Folder(rel.substr(0, rel.size() - 1), e.attributes);
+    else
+      t.Write(rel, e.path, e.attributes);
   }
   return t / kPlayersRel + "\\";
 }
@@ -107,9 +109,18 @@ struct ScanCase {
 
 const ScanCase kScanCases[] = {
     {"EveryOtherPlayersProfileHidden",
-     {{"alpha\\alpha.plr"}, {"alpha\\old.plr"}, {"alpha\\notes.txt"}, {"Oxa Prime\\Oxa Prime.plr"},
-      {"Zo\xEB\\Zo\xEB.plr"}, {"Zo\xEB\\Zo\xEB.txt"}, {"bob\\alice.plr"}, {"nobody\\spare.plr"},
-      {"loose.plr"}, {"bob\\deep\\deep.plr"}, {"bob\\deep\\deeper\\x.plr"}, {"bob\\x.plrx"},
+     {{"alpha\\alpha.plr"},
+      {"alpha\\old.plr"},
+      {"alpha\\notes.txt"},
+      {"Oxa Prime\\Oxa Prime.plr"},
+      {"Zo\xEB\\Zo\xEB.plr"},
+      {"Zo\xEB\\Zo\xEB.txt"},
+      {"bob\\alice.plr"},
+      {"nobody\\spare.plr"},
+      {"loose.plr"},
+      {"bob\\deep\\deep.plr"},
+      {"bob\\deep\\deeper\\x.plr"},
+      {"bob\\x.plrx"},
       {"bob\\two.plr.txt"}},
      "alpha",
      {{"Oxa Prime\\Oxa Prime.plr", "Oxa Prime\\Oxa Prime.nof"},
@@ -118,8 +129,12 @@ const ScanCase kScanCases[] = {
       {"nobody\\spare.plr", "nobody\\spare.nof"}},
      {}},
     {"FolderNamedLikeAProfileStaysAndYields",
-     {{"bob\\bob.plr"}, {"bob\\x.plr\\"}, {"bob\\x.plr\\inner.plr"}, {"bob\\kept.nof\\"},
-      {"bob\\kept.nof\\inner.nof"}, {"alpha\\own.plr\\"}},
+     {{"bob\\bob.plr"},
+      {"bob\\x.plr\\"},
+      {"bob\\x.plr\\inner.plr"},
+      {"bob\\kept.nof\\"},
+      {"bob\\kept.nof\\inner.nof"},
+      {"alpha\\own.plr\\"}},
      "alpha",
      {{"bob\\bob.plr", "bob\\bob.nof"}},
      {},
@@ -158,8 +173,7 @@ const ScanCase kScanCases[] = {
     // that differs only in case), and the scan goes on in the same folder
     // and in the next. On the way back the same names collide again.
     {"CollisionKeepsBothFilesAndTheScanGoesOn",
-     {{"bob\\bob.plr"}, {"bob\\bob.nof"}, {"bob\\Case.plr"}, {"bob\\CASE.NOF"}, {"bob\\later.plr"},
-      {"cat\\cat.plr"}},
+     {{"bob\\bob.plr"}, {"bob\\bob.nof"}, {"bob\\Case.plr"}, {"bob\\CASE.NOF"}, {"bob\\later.plr"}, {"cat\\cat.plr"}},
      "alpha",
      {{"bob\\later.plr", "bob\\later.nof"}, {"cat\\cat.plr", "cat\\cat.nof"}},
      {}},
@@ -238,10 +252,21 @@ struct FillCase {
 
 const FillCase kFillCases[] = {
     {"EveryKindOfEntry",
-     {{"alpha\\alpha.plr"}, {"Oxa Prime\\Oxa Prime.plr"}, {"Zo\xEB\\Zo\xEB.plr"}, {"kit\\kit.plr\\"},
-      {"Eve\\EVE.PLR"}, {"ghost\\", FILE_ATTRIBUTE_HIDDEN}, {"ghost\\ghost.plr", FILE_ATTRIBUTE_HIDDEN},
-      {"sys\\", FILE_ATTRIBUTE_SYSTEM}, {"sys\\sys.plr", FILE_ATTRIBUTE_SYSTEM}, {"bob\\alice.plr"},
-      {"carl.plr"}, {"dora\\"}, {"fred\\fred.nof"}, {"gus\\gus.plr.txt"}, {"hal\\hal.plrx"},
+     {{"alpha\\alpha.plr"},
+      {"Oxa Prime\\Oxa Prime.plr"},
+      {"Zo\xEB\\Zo\xEB.plr"},
+      {"kit\\kit.plr\\"},
+      {"Eve\\EVE.PLR"},
+      {"ghost\\", FILE_ATTRIBUTE_HIDDEN},
+      {"ghost\\ghost.plr", FILE_ATTRIBUTE_HIDDEN},
+      {"sys\\", FILE_ATTRIBUTE_SYSTEM},
+      {"sys\\sys.plr", FILE_ATTRIBUTE_SYSTEM},
+      {"bob\\alice.plr"},
+      {"carl.plr"},
+      {"dora\\"},
+      {"fred\\fred.nof"},
+      {"gus\\gus.plr.txt"},
+      {"hal\\hal.plrx"},
       {"deep\\deep\\deep.plr"}},
      {"alpha", "Oxa Prime", "Zo\xEB", "kit", "Eve", "ghost", "sys"},
      true},
@@ -336,9 +361,12 @@ class TreeMaker {
     // A made name, the same in capitals (not the folder: the choice is
     // exact), none at all, or a stranger.
     const int choice = Pick(0, made.size() + 2);
-    if (choice < static_cast<int>(made.size())) t.chosen = made[choice];
-    else if (choice == static_cast<int>(made.size()) && !made.empty()) t.chosen = rt::UpperCase(made[0]);
-    else if (choice == static_cast<int>(made.size()) + 1) t.chosen = "nobody";
+    if (choice < static_cast<int>(made.size()))
+      t.chosen = made[choice];
+    else if (choice == static_cast<int>(made.size()) && !made.empty())
+      t.chosen = rt::UpperCase(made[0]);
+    else if (choice == static_cast<int>(made.size()) + 1)
+      t.chosen = "nobody";
     return t;
   }
 
@@ -350,15 +378,19 @@ class TreeMaker {
     static const Names kStems = {"a", "A", "b", "save", "Zo\xEB", "two words", "x.plr"};
     // ".plrx" and ".nofx" match the patterns through their short names only.
     static const Names kPlainEnds = {".plr", ".plr", ".txt", "", ".plrx", ".plr.txt", ".nofx"};
-    static const Names kAnyEnds = {".plr", ".PLR", ".Plr", ".nof", ".NOF", ".plr.plr", ".nof.plr",
-                                   ".plr.nof", ".txt", "", ".plrx", ".nofx"};
+    static const Names kAnyEnds = {".plr",     ".PLR",     ".Plr", ".nof", ".NOF",  ".plr.plr",
+                                   ".nof.plr", ".plr.nof", ".txt", "",     ".plrx", ".nofx"};
     std::string stem = kStems[Pick(0, kStems.size() - 1)];
     if (plain && stem == "x.plr") stem = "x";
     const Names& ends = plain ? kPlainEnds : kAnyEnds;
     return stem + ends[Pick(0, ends.size() - 1)];
   }
   void AddFile(RandomTree& t, const std::string& rel) {
-    static const unsigned long kAttributes[] = {0, 0, 0, FILE_ATTRIBUTE_HIDDEN, FILE_ATTRIBUTE_SYSTEM,
+    static const unsigned long kAttributes[] = {0,
+                                                0,
+                                                0,
+                                                FILE_ATTRIBUTE_HIDDEN,
+                                                FILE_ATTRIBUTE_SYSTEM,
                                                 FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM,
                                                 FILE_ATTRIBUTE_READONLY};
     t.files.push_back({rel, "file " + std::to_string(++serial_), kAttributes[Pick(0, 6)]});
@@ -384,8 +416,10 @@ std::string Cut(const std::string& name, const std::string& from, const std::str
 Names Parts(const std::string& rel) {
   Names out(1);
   for (char ch : rel) {
-    if (ch == '\\') out.emplace_back();
-    else out.back() += ch;
+    if (ch == '\\')
+      out.emplace_back();
+    else
+      out.back() += ch;
   }
   return out;
 }
@@ -415,8 +449,8 @@ void CheckScanStep(const FolderTree& from, const FolderTree& to, const std::stri
     CHECK(it != toPaths.end());
     if (it == toPaths.end()) continue;
     const Names parts = Parts(path);
-    const bool match = parts.size() == 2 && (skipped == nullptr || parts[0] != *skipped) &&
-                       EndsWithNoCase(parts[1], ext);
+    const bool match =
+        parts.size() == 2 && (skipped == nullptr || parts[0] != *skipped) && EndsWithNoCase(parts[1], ext);
     const std::string target = parts[0] + "\\" + (match ? Cut(parts[1], ext, newExt) : std::string());
     if (!match) {
       CHECK_EQ(it->second, path);
@@ -441,8 +475,7 @@ long YieldsExpected(const FolderTree& tree, const std::string& ext, const std::s
   long n = 0;
   for (const auto& [path, e] : tree) {
     const Names parts = Parts(path);
-    n += e.folder && parts.size() == 2 && (skipped == nullptr || parts[0] != *skipped) &&
-         EndsWithNoCase(parts[1], ext);
+    n += e.folder && parts.size() == 2 && (skipped == nullptr || parts[0] != *skipped) && EndsWithNoCase(parts[1], ext);
   }
   return n;
 }
@@ -504,8 +537,8 @@ TEST(RandomTreesLoseNothingAndPlainTreesComeBackExactly) {
     }
   }
   check::SetContext("");
-  std::printf("[ property ] seed %u: %d trees (%ld plain), %ld files, %ld folder yields, %ld renames refused\n",
-              kSeed, kTrees, plainTrees, files, yields, refused);
+  std::printf("[ property ] seed %u: %d trees (%ld plain), %ld files, %ld folder yields, %ld renames refused\n", kSeed,
+              kTrees, plainTrees, files, yields, refused);
 }
 
 }  // namespace

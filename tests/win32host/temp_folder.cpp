@@ -13,8 +13,10 @@ void RemoveTree(const std::string& path) {
   ForEachEntry(path, [&](const std::string& name, unsigned long attributes) {
     const std::string full = path + "\\" + name;
     SetFileAttributesA(full.c_str(), FILE_ATTRIBUTE_NORMAL);
-    if (attributes & FILE_ATTRIBUTE_DIRECTORY) RemoveTree(full);
-    else DeleteFileA(full.c_str());
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+      RemoveTree(full);
+    else
+      DeleteFileA(full.c_str());
   });
   SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
   RemoveDirectoryA(path.c_str());

@@ -4,9 +4,9 @@
 
 #include "runtime/win32/windows_api.h"
 
+#include "program/main.h"
 #include "runtime/runtime.h"
 #include "runtime/win32/win_host.h"
-#include "program/main.h"
 
 struct TestWindow {
   win32host::WinHost host;

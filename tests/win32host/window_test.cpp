@@ -98,8 +98,11 @@ struct NameInCodePage {
 const NameInCodePage kNames[] = {
     {1252, "Zo\xEB", L"Zo\u00EB"},
     {1251, "\xC0\xEB\xE8\xF1\xE0", L"\u0410\u043B\u0438\u0441\u0430"},  // Cyrillic
-    {1253, "\xD9mega", L"\u03A9mega"},                                     // Greek
-    {1250, "\xA3\xF3" "d\x9F", L"\u0141\u00F3d\u017A"},                     // Polish
+    {1253, "\xD9mega", L"\u03A9mega"},                                  // Greek
+    {1250,
+     "\xA3\xF3"
+     "d\x9F",
+     L"\u0141\u00F3d\u017A"},  // Polish
 };
 
 }  // namespace

@@ -27,8 +27,7 @@ std::string Bit(bool on) { return on ? "1" : "0"; }
 
 class ControlCore {
  public:
-  ControlCore(ControlHost& host, FormInstance& form, ControlState& state)
-      : host_(host), form_(form), state_(state) {}
+  ControlCore(ControlHost& host, FormInstance& form, ControlState& state) : host_(host), form_(form), state_(state) {}
   virtual ~ControlCore() = default;
 
  protected:
@@ -193,8 +192,7 @@ class FakeForm : public Fake<rt::Form> {
   }
   void SetWindowState(rt::WindowState windowState) override {
     if (!Begin()) return;
-    if (windowState != rt::kWindowNormal && windowState != rt::kWindowMinimised &&
-        windowState != rt::kWindowMaximised)
+    if (windowState != rt::kWindowNormal && windowState != rt::kWindowMinimised && windowState != rt::kWindowMaximised)
       Raise(rt::kErrInvalidParameter);
     state_.windowState = windowState;
     Note("WindowState=" + std::to_string(windowState));
@@ -258,9 +256,8 @@ void Drawing::Resize(int w, int h) {
   canvas.SetColour(colour);
 }
 
-std::unique_ptr<FormInstance> BuildForm(const assets::FormDefinition& definition,
-                                        const rt::Handlers& handlers, ControlHost& host,
-                                        Drawing& drawing) {
+std::unique_ptr<FormInstance> BuildForm(const assets::FormDefinition& definition, const rt::Handlers& handlers,
+                                        ControlHost& host, Drawing& drawing) {
   auto form = std::make_unique<FormInstance>();
   form->name = definition.form.name;
   form->handlers = handlers;

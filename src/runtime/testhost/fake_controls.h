@@ -55,9 +55,8 @@ struct FormInstance {
 };
 
 // Raises kErrInvalidData for a control of a kind the host does not make.
-std::unique_ptr<FormInstance> BuildForm(const assets::FormDefinition& definition,
-                                        const rt::Handlers& handlers, ControlHost& host,
-                                        Drawing& drawing);
+std::unique_ptr<FormInstance> BuildForm(const assets::FormDefinition& definition, const rt::Handlers& handlers,
+                                        ControlHost& host, Drawing& drawing);
 
 // The event yield's view of a timer: whether its period has run out.
 bool TimerDue(const FakeTimer& timer, long long nowMs);

@@ -19,8 +19,7 @@ namespace {
 constexpr int kRootAttributes = rt::kAttrFolder | rt::kAttrHidden | rt::kAttrSystem;
 
 bool BadNameCharacter(unsigned char ch) {
-  return ch < 32 || ch == '<' || ch == '>' || ch == ':' || ch == '"' || ch == '|' || ch == '?' ||
-         ch == '*';
+  return ch < 32 || ch == '<' || ch == '>' || ch == ':' || ch == '"' || ch == '|' || ch == '?' || ch == '*';
 }
 
 bool ValidName(const std::string& name) {
@@ -31,13 +30,12 @@ bool ValidName(const std::string& name) {
 }
 
 bool NotInShortName(char ch) {
-  return ch == ' ' || ch == '.' || ch == '+' || ch == ',' || ch == ';' || ch == '=' || ch == '[' ||
-         ch == ']';
+  return ch == ' ' || ch == '.' || ch == '+' || ch == ',' || ch == ';' || ch == '=' || ch == '[' || ch == ']';
 }
 
 bool IsPrefixKey(const std::string& prefix, const std::string& key) {
-  return key == prefix || (key.size() > prefix.size() && key.compare(0, prefix.size(), prefix) == 0 &&
-                           key[prefix.size()] == '\\');
+  return key == prefix ||
+         (key.size() > prefix.size() && key.compare(0, prefix.size(), prefix) == 0 && key[prefix.size()] == '\\');
 }
 
 // Whether a name is already an 8.3 name, and its "~1" form when it is not.
@@ -230,16 +228,14 @@ void MemoryFs::Remove(const std::string& path) {
   if (place.node) Unlink(*place.parent, *place.node);
 }
 
-std::vector<std::string> MemoryFs::List(const std::string& folder, const std::string& pattern,
-                                        int mask) const {
+std::vector<std::string> MemoryFs::List(const std::string& folder, const std::string& pattern, int mask) const {
   std::vector<std::string> names;
   Place place = Locate(folder);
   if (place.denied || (place.node && place.node->unreadable)) Raise(rt::kErrAccessDenied);
   if (!place.node || !place.node->IsFolder()) return names;
   const int selective = rt::kAttrHidden | rt::kAttrSystem | rt::kAttrFolder;
   auto take = [&](const std::string& name, int attributes) {
-    if ((attributes & selective & ~mask) == 0 && rt::MatchesListingPattern(name, pattern))
-      names.push_back(name);
+    if ((attributes & selective & ~mask) == 0 && rt::MatchesListingPattern(name, pattern)) names.push_back(name);
   };
   if (!place.IsRoot()) {
     take(".", rt::kAttrFolder);
@@ -277,8 +273,7 @@ void MemoryFs::Rename(const std::string& from, const std::string& to, bool repla
   CheckReachable(b);
   if (!b.parts.valid) RaiseBadTarget(b.parts);
   if (!b.parent) Raise(rt::kErrPathNotFound);
-  if (a.IsRoot() || b.IsRoot() || TouchesProtected(a.parts) || AtOrBelowProtected(b.parts))
-    Raise(rt::kErrAccessDenied);
+  if (a.IsRoot() || b.IsRoot() || TouchesProtected(a.parts) || AtOrBelowProtected(b.parts)) Raise(rt::kErrAccessDenied);
   // Another entry under the new name, also one that differs only in case,
   // blocks the rename unless a file there gives way; a new case of the
   // entry's own name does not.
@@ -286,8 +281,7 @@ void MemoryFs::Rename(const std::string& from, const std::string& to, bool repla
   if (other && !replace) Raise(rt::kErrAlreadyExists);
   if (other && (a.node->IsFolder() || b.node->IsFolder() || (b.node->attributes & rt::kAttrReadOnly)))
     Raise(rt::kErrAccessDenied);
-  if (a.node->IsFolder() && (b.parent == a.node || Contains(*a.node, b.parent.get())))
-    Raise(rt::kErrAccessDenied);
+  if (a.node->IsFolder() && (b.parent == a.node || Contains(*a.node, b.parent.get()))) Raise(rt::kErrAccessDenied);
   if (other) Unlink(*b.parent, *b.node);
   Unlink(*a.parent, *a.node);
   a.node->name = b.leaf;
@@ -341,8 +335,7 @@ std::string MemoryFs::ShortPath(const std::string& path) const {
   if (!a.node) Raise(rt::kErrFileNotFound);
   const auto& names = a.parts.names;
   std::string out = names[0];
-  for (std::size_t i = 1; i < names.size(); ++i)
-    out += "\\" + (IsShortName(names[i]) ? names[i] : ShortName(names[i]));
+  for (std::size_t i = 1; i < names.size(); ++i) out += "\\" + (IsShortName(names[i]) ? names[i] : ShortName(names[i]));
   if (names.size() == 1 || a.parts.trailingBackslash) out += "\\";
   return out;
 }
@@ -365,8 +358,7 @@ std::map<std::string, std::string> MemoryFs::Snapshot(const std::string& root) c
   std::map<std::string, std::string> out;
   NodeRef node = Find(root);
   if (!node || !node->IsFolder()) return out;
-  std::function<void(const Node&, const std::string&)> walk = [&](const Node& folder,
-                                                                  const std::string& prefix) {
+  std::function<void(const Node&, const std::string&)> walk = [&](const Node& folder, const std::string& prefix) {
     for (const auto& [key, child] : folder.children) {
       const std::string path = prefix + "\\" + child->name;
       out[path] = child->IsFolder() ? "<folder>" : child->bytes;

@@ -18,7 +18,7 @@ struct Node {
   // A folder of mode 000 under Wine: it cannot be listed, nothing inside it
   // can be reached, and it reports itself read-only.
   bool unreadable = false;
-  std::string bytes;  // files
+  std::string bytes;                                      // files
   std::map<std::string, std::shared_ptr<Node>> children;  // folders, by upper-cased name
   bool IsFolder() const;
 };

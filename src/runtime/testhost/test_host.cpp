@@ -255,9 +255,7 @@ ControlState& TestHost::control(const std::string& name) {
   return it->second;
 }
 
-void TestHost::SetDrawingArea(int width, int height) {
-  impl_->drawing.Resize(width, height);
-}
+void TestHost::SetDrawingArea(int width, int height) { impl_->drawing.Resize(width, height); }
 
 const rt::Canvas& TestHost::canvas() const { return impl_->drawing.canvas; }
 const std::vector<TextDraw>& TestHost::texts() const { return impl_->drawing.texts; }
@@ -437,7 +435,7 @@ rt::Form* TestHost::CreateForm(const std::string& name, const rt::Handlers& hand
   if (definition.form.name != name) Raise(rt::kErrInvalidData);  // the definition of another window
   std::unique_ptr<FormInstance> form = BuildForm(definition, handlers, *impl_, impl_->drawing);
   impl_->drawing.Resize(impl_->drawing.width, impl_->drawing.height);  // a fresh surface
-  impl_->mousePressed = 0;  // a new window has seen no press
+  impl_->mousePressed = 0;                                             // a new window has seen no press
   impl_->current = form.get();
   impl_->forms.push_back(std::move(form));
   return impl_->current->window;

@@ -19,9 +19,27 @@ namespace testhost {
 
 // Operations that a test can make fail.
 enum class Op {
-  Open, Read, Write, Close, Seek, Dir, Attributes, Rename, Copy, MakeFolder,
-  ShellDelete, ShortPath, StartProcess, GetExitCode, CloseHandle, PlaySound,
-  LoadIcon, CreateForm, ControlCall, RenameOver, RemoveFile,
+  Open,
+  Read,
+  Write,
+  Close,
+  Seek,
+  Dir,
+  Attributes,
+  Rename,
+  Copy,
+  MakeFolder,
+  ShellDelete,
+  ShortPath,
+  StartProcess,
+  GetExitCode,
+  CloseHandle,
+  PlaySound,
+  LoadIcon,
+  CreateForm,
+  ControlCall,
+  RenameOver,
+  RemoveFile,
 };
 
 // The recorded state of one control (and of the window, under its own name).
@@ -33,10 +51,10 @@ struct ControlState {
   std::string text;
   rt::Colour foreColour = 0;
   float left = 0, top = 0, width = 0, height = 0;  // as defined; the window's size is the drawing area's
-  std::vector<std::string> items;  // list boxes
+  std::vector<std::string> items;                  // list boxes
   int listIndex = -1;
-  int interval = 0;       // timers
-  int windowState = 0;    // the window
+  int interval = 0;     // timers
+  int windowState = 0;  // the window
   int iconSize = 0, smallIconSize = 0;
   int broughtToFront = 0;
 };
@@ -63,9 +81,9 @@ struct ProcessCall {
 
 // How the next started process behaves.
 struct ProcessScript {
-  int runningPolls = 3;         // exit-code queries that answer 259 first
-  std::uint32_t exitCode = 0;   // then this code
-  bool endedAt259 = false;      // a game that really exits with code 259
+  int runningPolls = 3;           // exit-code queries that answer 259 first
+  std::uint32_t exitCode = 0;     // then this code
+  bool endedAt259 = false;        // a game that really exits with code 259
   std::function<void()> onStart;  // runs when the process starts (what the game sees)
   // Above 0: it runs for this long on the virtual clock instead (a game
   // that is played for a while), however often it is asked.
@@ -116,8 +134,7 @@ class TestHost : public rt::Runtime {
   // GetExitCode and CloseHandle fail as the kernel functions do: they answer
   // false instead of raising.
   void FailNext(Op op, std::int32_t error = rt::kErrAccessDenied, int count = 1);
-  void FailWhen(Op op, std::function<bool(const std::string& path)> accept,
-                std::int32_t error = rt::kErrAccessDenied);
+  void FailWhen(Op op, std::function<bool(const std::string& path)> accept, std::int32_t error = rt::kErrAccessDenied);
   void ClearFailures();
 
   // Dialogs: answers are taken in order; with none queued the file dialog is
@@ -227,8 +244,7 @@ class TestHost : public rt::Runtime {
   void PlaySound(const std::string& name, rt::SoundFlags flags) override;  // never waits
   rt::IconRef LoadIconPicture(const std::string& name, int width, int height) override;
 
-  rt::StartedProcess StartProcess(const std::string& commandLine,
-                                  const std::string& workingFolder) override;
+  rt::StartedProcess StartProcess(const std::string& commandLine, const std::string& workingFolder) override;
   bool GetExitCodeProcess(rt::Handle process, std::uint32_t* exitCode) override;
   bool ProcessEnded(rt::Handle process) override;
   // Never sleeps: the clock moves on to the process's end or by the time,

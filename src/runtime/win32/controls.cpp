@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "runtime/win32/resources.h"
-#include "runtime/win32/event_queue.h"
 #include "runtime/win32/ansi_text.h"
+#include "runtime/win32/event_queue.h"
+#include "runtime/win32/resources.h"
 #include "runtime/win32/win_error.h"
 
 namespace win32host {
@@ -167,8 +167,7 @@ ButtonControl::ButtonControl(HWND parent, int id, const assets::ElementDefinitio
 
 // ---- ImageControl -------------------------------------------------------------------
 
-ImageControl::ImageControl(HWND parent, int id, const assets::ElementDefinition& def)
-    : FormChild(def, kBlack, kBlack) {
+ImageControl::ImageControl(HWND parent, int id, const assets::ElementDefinition& def) : FormChild(def, kBlack, kBlack) {
   hwnd_ = MakeChild(parent, id, L"STATIC", SS_BITMAP, def, "");
   const std::string picture = def.Text("picture");
   if (!picture.empty()) {
@@ -185,10 +184,7 @@ ImageControl::~ImageControl() {
 // ---- TimerControl --------------------------------------------------------------------
 
 TimerControl::TimerControl(HWND parent, UINT_PTR id, const assets::ElementDefinition& def, EventQueue& events)
-    : FormChild(def, kBlack, kBlack),
-      id_(id),
-      interval_(static_cast<int>(def.Number("interval", 0))),
-      events_(events) {
+    : FormChild(def, kBlack, kBlack), id_(id), interval_(static_cast<int>(def.Number("interval", 0))), events_(events) {
   hwnd_ = parent;  // a timer has no window of its own; this marks it alive
   Arm();
 }

@@ -13,9 +13,7 @@ std::uint32_t PixelOf(rt::Colour colour) {
   return ((colour & 0xFF) << 16) | (colour & 0xFF00) | ((colour >> 16) & 0xFF);
 }
 
-rt::Colour ColourOf(std::uint32_t pixel) {
-  return ((pixel >> 16) & 0xFF) | (pixel & 0xFF00) | ((pixel & 0xFF) << 16);
-}
+rt::Colour ColourOf(std::uint32_t pixel) { return ((pixel >> 16) & 0xFF) | (pixel & 0xFF00) | ((pixel & 0xFF) << 16); }
 
 }  // namespace
 

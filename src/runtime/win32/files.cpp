@@ -31,8 +31,7 @@ void DeleteTree(const std::string& path) {
     RaiseLastError();
   }
   // The shell deletes read-only entries too.
-  if (attributes & FILE_ATTRIBUTE_READONLY)
-    SetFileAttributesA(path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
+  if (attributes & FILE_ATTRIBUTE_READONLY) SetFileAttributesA(path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
   if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
     if (!DeleteFileA(path.c_str())) RaiseLastError();
     return;

@@ -2,9 +2,9 @@
 
 #include <windowsx.h>
 
+#include "runtime/win32/ansi_text.h"
 #include "runtime/win32/event_queue.h"
 #include "runtime/win32/resources.h"
-#include "runtime/win32/ansi_text.h"
 #include "runtime/win32/win_error.h"
 
 namespace win32host {
@@ -48,8 +48,8 @@ FormWindow::FormWindow(const assets::FormDefinition& definition, const rt::Handl
   RECT frame = {0, 0, width, height};
   AdjustWindowRectEx(&frame, kStyle, FALSE, 0);
   HWND hwnd = CreateWindowExW(0, kClassName, WideFromAnsi(form.Text("caption", form.name)).c_str(), kStyle,
-                              CW_USEDEFAULT, CW_USEDEFAULT, frame.right - frame.left,
-                              frame.bottom - frame.top, nullptr, nullptr, GetModuleHandleW(nullptr), this);
+                              CW_USEDEFAULT, CW_USEDEFAULT, frame.right - frame.left, frame.bottom - frame.top, nullptr,
+                              nullptr, GetModuleHandleW(nullptr), this);
   if (hwnd == nullptr) RaiseLastError();
   // The frame may differ from what AdjustWindowRectEx assumed: make the
   // client area exactly the size asked for.
@@ -198,9 +198,7 @@ void FormWindow::Point(double x, double y) { surface_.canvas().Point(x, y); }
 
 void FormWindow::Line(double x1, double y1, double x2, double y2) { surface_.canvas().Line(x1, y1, x2, y2); }
 
-void FormWindow::DrawText(double x, double y, const std::string& text) {
-  surface_.DrawText(x, y, text, drawColour_);
-}
+void FormWindow::DrawText(double x, double y, const std::string& text) { surface_.DrawText(x, y, text, drawColour_); }
 
 int FormWindow::TakeMouseButtons() {
   const int b = buttons_ | pressed_;
@@ -227,8 +225,7 @@ LRESULT CALLBACK FormWindow::Procedure(HWND hwnd, UINT message, WPARAM wParam, L
 
 LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_ERASEBKGND:
-      return 1;  // the bitmap covers the whole client area
+    case WM_ERASEBKGND: return 1;  // the bitmap covers the whole client area
     case WM_PAINT: {
       PAINTSTRUCT ps;
       HDC dc = BeginPaint(hwnd_, &ps);
@@ -267,9 +264,7 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_MBUTTONUP:
     case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDBLCLK:
-    case WM_MBUTTONDBLCLK:
-      Mouse(message, wParam, lParam);
-      return 0;
+    case WM_MBUTTONDBLCLK: Mouse(message, wParam, lParam); return 0;
     case WM_CAPTURECHANGED:
       if (reinterpret_cast<HWND>(lParam) != hwnd_) buttons_ = 0;  // the up will not reach us
       return 0;
@@ -277,11 +272,8 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       // While the window is switched off (a game runs) it must stay.
       if (IsWindowEnabled(hwnd_)) DestroyWindow(hwnd_);
       return 0;
-    case WM_DESTROY:
-      Destroyed();
-      return 0;
-    default:
-      break;
+    case WM_DESTROY: Destroyed(); return 0;
+    default: break;
   }
   return DefWindowProcW(hwnd_, message, wParam, lParam);
 }

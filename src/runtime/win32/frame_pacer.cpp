@@ -1,6 +1,5 @@
 #include "runtime/win32/frame_pacer.h"
 
-
 #include <string>
 
 namespace win32host {
@@ -16,8 +15,8 @@ FramePacer::FramePacer() {
   const UINT n = GetSystemDirectoryA(system, MAX_PATH);
   if (n > 0 && n < MAX_PATH) dwm_ = LoadLibraryA((std::string(system, n) + "\\dwmapi.dll").c_str());
   if (dwm_ != nullptr) {
-    isCompositionEnabled_ =
-        reinterpret_cast<IsCompositionEnabledFn>(reinterpret_cast<void*>(GetProcAddress(dwm_, "DwmIsCompositionEnabled")));
+    isCompositionEnabled_ = reinterpret_cast<IsCompositionEnabledFn>(
+        reinterpret_cast<void*>(GetProcAddress(dwm_, "DwmIsCompositionEnabled")));
     flush_ = reinterpret_cast<FlushFn>(reinterpret_cast<void*>(GetProcAddress(dwm_, "DwmFlush")));
   }
   LARGE_INTEGER f;
@@ -55,8 +54,10 @@ void FramePacer::Pace(const std::function<void()>& present, const std::function<
     const DWORD ms = left > 0 ? static_cast<DWORD>(left * 1000 / frequency_) : 0;
     if (ms == 0) break;  // under a millisecond left: close enough
     const DWORD woke = MsgWaitForMultipleObjectsEx(0, nullptr, ms, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
-    if (woke == WAIT_OBJECT_0) pump();
-    else if (woke != WAIT_TIMEOUT) break;
+    if (woke == WAIT_OBJECT_0)
+      pump();
+    else if (woke != WAIT_TIMEOUT)
+      break;
   }
   present();
   lastPresent_ = Now();

@@ -73,8 +73,7 @@ rt::Form* WinHost::CreateForm(const std::string& name, const rt::Handlers& handl
   return CreateFormFrom(name, std::string(reinterpret_cast<const char*>(bytes.data), bytes.size), handlers);
 }
 
-rt::Form* WinHost::CreateFormFrom(const std::string& name, const std::string& text,
-                                  const rt::Handlers& handlers) {
+rt::Form* WinHost::CreateFormFrom(const std::string& name, const std::string& text, const rt::Handlers& handlers) {
   if (OpenForm() != nullptr) Raise(rt::kErrAlreadyExists);
   assets::FormDefinition definition;
   try {
@@ -137,9 +136,7 @@ rt::StartedProcess WinHost::StartProcess(const std::string& commandLine, const s
   return win32host::StartProcess(commandLine, workingFolder);
 }
 
-bool WinHost::GetExitCodeProcess(rt::Handle process, std::uint32_t* exitCode) {
-  return GetExitCode(process, exitCode);
-}
+bool WinHost::GetExitCodeProcess(rt::Handle process, std::uint32_t* exitCode) { return GetExitCode(process, exitCode); }
 
 bool WinHost::ProcessEnded(rt::Handle process) { return win32host::ProcessEnded(process); }
 bool WinHost::WaitForProcess(rt::Handle process, int milliseconds) {

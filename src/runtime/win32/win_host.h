@@ -53,8 +53,7 @@ class WinHost : public rt::Runtime {
   rt::Form* CreateForm(const std::string& name, const rt::Handlers& handlers) override;
   // CreateForm with the definition given as its text (the host's tests give
   // it broken ones).
-  rt::Form* CreateFormFrom(const std::string& name, const std::string& definition,
-                           const rt::Handlers& handlers);
+  rt::Form* CreateFormFrom(const std::string& name, const std::string& definition, const rt::Handlers& handlers);
   rt::Form* CurrentForm() override;
 
   int MouseButtons() override;

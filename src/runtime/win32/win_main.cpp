@@ -8,8 +8,8 @@
 #include <exception>
 #include <string>
 
-#include "runtime/win32/win_host.h"
 #include "program/main.h"
+#include "runtime/win32/win_host.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   win32host::WinHost host;
@@ -20,8 +20,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
                     host.ProgramTitle());
     host.End();
   } catch (const std::exception& e) {
-    host.MessageBox("Run-time error '51':\r\n\r\nInternal error (" + std::string(e.what()) + ")",
-                    rt::kBoxStop, host.ProgramTitle());
+    host.MessageBox("Run-time error '51':\r\n\r\nInternal error (" + std::string(e.what()) + ")", rt::kBoxStop,
+                    host.ProgramTitle());
     host.End();
   }
   return 0;
