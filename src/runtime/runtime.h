@@ -255,10 +255,11 @@ class Runtime {
   // mask (hidden 2, system 4 and folder 16 admit those entries); "." and ".."
   // are given like the file system gives them; "" when there is none.
   // The pattern is matched against long names only (Windows also matches 8.3
-  // short names, so "x.plrx" would pass "*.plr"). The entries are fixed when the listing starts, so renaming while it
-  // is open neither skips nor repeats one. A folder that is not there, a file in its place, or a pattern no entry can
-  // match lists nothing: "". Any other failure (a folder that may not be read) raises rt::Error with the system's
-  // number.
+  // short names, so "x.plrx" would pass "*.plr"). The entries are fixed when
+  // the listing starts, so renaming while it is open neither skips nor
+  // repeats one. A folder that is not there, a file in its place, or a
+  // pattern no entry can match lists nothing: "". Any other failure (a folder
+  // that may not be read) raises rt::Error with the system's number.
   virtual std::string Dir(const std::string& pattern, int attributes) = 0;
   virtual std::string DirNext() = 0;  // "" at the end, and with no listing started
   virtual ListingRef SaveListing() = 0;
