@@ -1,5 +1,9 @@
 #include <algorithm>
+#include <functional>
+#include <ostream>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "program/main.h"
 #include "program_fixture.h"
@@ -115,6 +119,44 @@ TEST_F(MainTest, AWindowGoneWhileTheGameRunsSleepsOnTheGameAndRestoresAtItsEnd) 
   EXPECT_TRUE(host.Exists(std::string(kPlayersFolder) + "Zed\\Zed.plr"));
   EXPECT_FALSE(host.Exists(Mod("sound")));
 }
+
+// A call that fails during the start-up, before ConfigFile is written:
+// the window still comes up, the loop runs, and ConfigFile keeps the path.
+struct StartUpFault {
+  const char* name;
+  std::function<void(testhost::TestHost&)> inject;
+  std::vector<std::string> listed;  // the players ListNames holds
+};
+
+std::ostream& operator<<(std::ostream& os, const StartUpFault& f) { return os << f.name; }
+
+class StartUpFaultTest : public MainTest, public ::testing::WithParamInterface<StartUpFault> {};
+
+TEST_P(StartUpFaultTest, TheWindowComesUpAndConfigFileKeepsThePath) {
+  AddGame({"Alpha", "Beta"});
+  host.AddFile(ConfigPath(), std::string(kGameExe) + "\r\n");
+  GetParam().inject(host);
+  RunMain(30);
+  EXPECT_EQ(host.yields(), 30);
+  EXPECT_EQ(host.ReadFile(ConfigPath()), std::string(kGameExe) + "\r\n");
+  EXPECT_EQ(host.control("ListNames").items, GetParam().listed);
+  EXPECT_EQ(host.control("tmr1").interval, 5000);  // the set-up ran to its end
+}
+
+const auto kAnyPath = [](const std::string&) { return true; };
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, StartUpFaultTest,
+    ::testing::Values(
+        StartUpFault{"UnreadablePlayersFolder", [](testhost::TestHost& h) { h.SetUnreadable(kPlayersBare, true); }, {}},
+        StartUpFault{"PlayersFolderListingInUse",
+                     [](testhost::TestHost& h) { h.FailWhen(testhost::Op::Dir, kAnyPath, 32); },
+                     {}},
+        StartUpFault{
+            "NoSound", [](testhost::TestHost& h) { h.FailWhen(testhost::Op::PlaySound, kAnyPath); }, {"Alpha", "Beta"}},
+        StartUpFault{
+            "NoIcon", [](testhost::TestHost& h) { h.FailWhen(testhost::Op::LoadIcon, kAnyPath); }, {"Alpha", "Beta"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MainTest, TheFirstPassDrawsNothingAndDrawingStartsWithTheSecond) {
   AddGame({"Alpha"});
