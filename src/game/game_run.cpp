@@ -29,13 +29,6 @@ void SwitchWindow(Program& p, bool on) {
   Attempt([&] { p.ui.frm1->SetEnabled(on); });
 }
 
-// The list's entry count; a list that cannot be asked counts as empty.
-int ListedPlayers(Program& p) {
-  int count = 0;
-  Attempt([&] { count = p.ui.ListNames->ListCount(); });
-  return count;
-}
-
 bool GameHasEnded(Program& p) {
   if (p.GameProcess == 0) return true;  // the start failed
   try {
@@ -77,7 +70,7 @@ void StartTrigger(Program& p) {
   // All four parts are read in every pass, as one bitwise AND.
   const int buttons = p.rt.MouseButtons();
   const int idle = IsSet(p.GameRunning) ? 0 : -1;
-  const int listed = ListedPlayers(p) >= 1 ? -1 : 0;
+  const int listed = EntryCount(*p.ui.ListNames) >= 1 ? -1 : 0;
   const int present = IsExistingFile(p.rt, p.GameExePath) ? -1 : 0;
   if ((buttons & idle & listed & present) == 0) return;
 
@@ -138,7 +131,7 @@ void RestoreAfterGame(Program& p, const std::string& playersFolder) {
   SwitchControls(p, true);
   p.rt.DoEvents();
   Attempt([&] { p.ui.frm1->BringToFront(); });
-  if (ListedPlayers(p) >= 1) PlaySoundEffect(p.rt, ":Crystal103_FH3");
+  if (EntryCount(*p.ui.ListNames) >= 1) PlaySoundEffect(p.rt, ":Crystal103_FH3");
 }
 
 }  // namespace glimmerfen

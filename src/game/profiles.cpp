@@ -71,13 +71,9 @@ void FillPlayerList(Program& p, const std::string& playersFolder) {
   });
   if (!listed) return;  // a folder that cannot be listed counts as a missing one
 
-  int count = 0;
-  Attempt([&] { count = list.ListCount(); });
-  if (count >= 1) {
+  if (EntryCount(list) >= 1) {
     PlaySoundEffect(rt, ":Crystal103_FH3");
-    Attempt([&] {
-      if (list.ListCount() > 1) list.SetVisible(true);  // never hidden again here
-    });
+    if (EntryCount(list) > 1) Attempt([&] { list.SetVisible(true); });  // never hidden again here
   }
   Attempt([&] { list.SetListIndex(0); });
 }

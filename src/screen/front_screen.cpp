@@ -110,9 +110,7 @@ void SetTextColours(Program& p) {
 // ends that call alone.
 void tmr1_Timer(Program& p) {
   Attempt([&] { p.ui.tmr1->SetEnabled(false); });
-  int listed = 0;
-  Attempt([&] { listed = p.ui.ListNames->ListCount(); });
-  if (listed >= 1 && !IsSet(p.GameRunning)) {
+  if (EntryCount(*p.ui.ListNames) >= 1 && !IsSet(p.GameRunning)) {
     p.TitlePicture.targetX = p.ViewWidth / 2.0 - 156;
     p.TitlePicture.targetY = p.ViewHeight / 2.0 - 64;
   } else {

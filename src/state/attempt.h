@@ -27,4 +27,11 @@ inline void PlaySoundEffect(rt::Runtime& rt, const std::string& name) {
   Attempt([&] { rt.PlaySound(name, rt::kSoundAsync); });
 }
 
+// A list's entry count; a list that cannot be asked counts as empty.
+inline int EntryCount(const rt::ListBox& list) {
+  int count = 0;
+  Attempt([&] { count = list.ListCount(); });
+  return count;
+}
+
 }  // namespace glimmerfen

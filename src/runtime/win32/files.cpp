@@ -41,17 +41,12 @@ void DeleteTree(const std::string& path) {
     if (!RemoveDirectoryA(path.c_str())) RaiseLastError();
     return;
   }
-  std::vector<std::string> names;
-  WIN32_FIND_DATAA entry;
-  HANDLE find = FindFirstFileA((path + "\\*").c_str(), &entry);
-  if (find != INVALID_HANDLE_VALUE) {
-    do {
-      const std::string name = entry.cFileName;
-      if (name != "." && name != "..") names.push_back(name);
-    } while (FindNextFileA(find, &entry));
-    FindClose(find);
-  }
-  for (const std::string& name : names) DeleteTree(path + "\\" + name);
+  // Every entry, hidden and system ones too; a folder that cannot be listed
+  // raises the system's reason.
+  FolderListing listing;
+  const int everything = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_DIRECTORY;
+  for (std::string name = listing.Dir(path + "\\*", everything); !name.empty(); name = listing.DirNext())
+    if (name != "." && name != "..") DeleteTree(path + "\\" + name);
   if (!RemoveDirectoryA(path.c_str())) RaiseLastError();
 }
 
